@@ -1,0 +1,240 @@
+#include "data/database.h"
+
+#include "data/schema.h"
+#include "data/settings.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+namespace {
+
+const QLatin1String kSqlitePrefix("sqlite:");
+const QLatin1String kOdbcPrefix("odbc:");
+
+QString uniqueConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tikedit-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Dialect dialectOf(const QSqlDatabase &db)
+{
+    switch (db.driver()->dbmsType()) {
+    case QSqlDriver::SQLite:
+        return Dialect::Sqlite;
+    case QSqlDriver::PostgreSQL:
+        return Dialect::PostgreSql;
+    case QSqlDriver::MSSqlServer:
+        return Dialect::SqlServer;
+    default:
+        break;
+    }
+    // The ODBC driver reports Jet as "ACCESS", which Qt does not classify.
+    const QString connection = db.databaseName();
+    if (connection.contains(QLatin1String("Access"), Qt::CaseInsensitive)
+        || connection.contains(QLatin1String(".mdb"), Qt::CaseInsensitive)
+        || connection.contains(QLatin1String(".accdb"), Qt::CaseInsensitive))
+        return Dialect::Access;
+    return Dialect::Unknown;
+}
+
+// ODBC puts the SQLSTATE into the message; class 08 is a broken or refused link.
+bool isLinkFailure(const QSqlError &error)
+{
+    static const QRegularExpression sqlState(QStringLiteral("\\b08(S01|001|003|004|007)\\b"));
+    const QString text = error.text();
+    return error.type() == QSqlError::ConnectionError || sqlState.match(text).hasMatch()
+        || text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("Communication link failure"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("Could not send Query"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive);
+}
+
+bool isSqliteDiskFailure(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    // SQLITE_IOERR (and its extended codes), SQLITE_FULL.
+    return ok && ((code & 0xff) == 10 || (code & 0xff) == 13);
+}
+
+} // namespace
+
+ServerAddress splitAddress(const QString &address)
+{
+    const int comma = address.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return { address.trimmed(), QStringLiteral("1433") };
+    const QString port = address.mid(comma + 1).trimmed();
+    return { address.left(comma).trimmed(), port.isEmpty() ? QStringLiteral("1433") : port };
+}
+
+QString fillTemplate(const QString &connectionTemplate, const TemplateValues &values)
+{
+    const ServerAddress address = splitAddress(values.address);
+    // One pass, so a value holding "{pwd}" is not filled again.
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\{(home|address|host|port|uid|pwd)\\}"));
+    QString filled;
+    qsizetype last = 0;
+    auto match = placeholder.globalMatch(connectionTemplate);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch m = match.next();
+        filled += connectionTemplate.mid(last, m.capturedStart() - last);
+        const QString key = m.captured(1);
+        if (key == QLatin1String("home"))
+            filled += QDir::fromNativeSeparators(values.home);
+        else if (key == QLatin1String("address"))
+            filled += values.address;
+        else if (key == QLatin1String("host"))
+            filled += address.host;
+        else if (key == QLatin1String("port"))
+            filled += address.port;
+        else if (key == QLatin1String("uid"))
+            filled += values.uid;
+        else
+            filled += values.pwd;
+        last = m.capturedEnd();
+    }
+    filled += connectionTemplate.mid(last);
+    return filled;
+}
+
+Error errorFromSql(const QSqlError &error, bool whileOpening)
+{
+    const QString text = error.text().trimmed();
+    if (whileOpening)
+        return { kErrorCannotConnect, text };
+    if (isLinkFailure(error) || isSqliteDiskFailure(error))
+        return { kErrorNetwork, text };
+    // ODBC reports "native;native" when several diagnostics came back; the first one counts.
+    bool ok = false;
+    const int native = error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).trimmed().toInt(&ok);
+    return { ok && native != 0 ? native : kErrorUnknown, text };
+}
+
+Result<Connection> Connection::open(const QString &filledTemplate, const OpenOptions &options)
+{
+    const bool sqlite = filledTemplate.startsWith(kSqlitePrefix, Qt::CaseInsensitive);
+    const bool odbc = filledTemplate.startsWith(kOdbcPrefix, Qt::CaseInsensitive);
+    if (!sqlite && !odbc)
+        return Error { kErrorCannotConnect,
+            QStringLiteral("连接模板必须以 sqlite: 或 odbc: 开头") };
+
+    const QString driver = sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return Error { kErrorCannotConnect, QStringLiteral("Qt 数据库驱动 %1 未安装").arg(driver) };
+
+    const QString target = filledTemplate.mid(sqlite ? kSqlitePrefix.size() : kOdbcPrefix.size());
+    if (sqlite) {
+        const QFileInfo file(target);
+        if (!file.exists()) {
+            if (!options.createSqliteFile)
+                return Error { kErrorCannotConnect,
+                    QStringLiteral("数据库文件 %1 不存在").arg(QDir::toNativeSeparators(target)) };
+            if (!QDir().mkpath(file.absolutePath()))
+                return Error { kErrorCannotConnect,
+                    QStringLiteral("无法创建文件夹 %1")
+                        .arg(QDir::toNativeSeparators(file.absolutePath())) };
+        }
+    }
+
+    Connection connection;
+    connection.m_name = uniqueConnectionName();
+    Error failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection.m_name);
+        db.setDatabaseName(target);
+        const int seconds = qMax(1, options.timeoutSeconds);
+        if (sqlite)
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(seconds * 1000));
+        else
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(seconds));
+        if (!db.open()) {
+            failure = errorFromSql(db.lastError(), true);
+        } else {
+            connection.m_dialect = dialectOf(db);
+            if (connection.m_dialect == Dialect::SqlServer) {
+                // Without it FreeTDS cuts long texts and pictures at its default text size.
+                QSqlQuery textSize(db);
+                if (!textSize.exec(QStringLiteral("SET TEXTSIZE 2147483647")))
+                    failure = errorFromSql(textSize.lastError(), true);
+            }
+        }
+    }
+    if (failure.number != 0)
+        return failure;
+    return connection;
+}
+
+Connection::Connection(Connection &&other) noexcept
+    : m_name(std::exchange(other.m_name, QString()))
+    , m_dialect(other.m_dialect)
+{ }
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_name = std::exchange(other.m_name, QString());
+        m_dialect = other.m_dialect;
+    }
+    return *this;
+}
+
+Connection::~Connection()
+{
+    release();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::release()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+Result<Connection> openLocal(const Settings &settings)
+{
+    const QString filled
+        = fillTemplate(settings.localTemplate, { settings.homeFolder, {}, {}, {} });
+    const bool sqlite = filled.startsWith(kSqlitePrefix, Qt::CaseInsensitive);
+    const bool fresh = sqlite && !QFileInfo::exists(filled.mid(kSqlitePrefix.size()));
+    OpenOptions options;
+    options.createSqliteFile = true;
+    Result<Connection> connection = Connection::open(filled, options);
+    if (!connection || !fresh)
+        return connection;
+    if (Result<void> schema = applySchema(*connection); !schema) {
+        // Leave no half-made file behind: the next start tries again from scratch.
+        connection = Result<Connection>(schema.error()); // closes the file before removing it
+        QFile::remove(filled.mid(kSqlitePrefix.size()));
+        return Error { kErrorCannotConnect,
+            QStringLiteral("无法建立本地数据库：%1").arg(schema.error().message) };
+    }
+    return connection;
+}
+
+Result<Connection> openServer(const Settings &settings, const QString &address, int timeoutSeconds)
+{
+    const QString filled = fillTemplate(settings.serverTemplate,
+        { settings.homeFolder, address, settings.serverLogin, settings.serverPassword });
+    OpenOptions options;
+    options.timeoutSeconds = timeoutSeconds;
+    return Connection::open(filled, options);
+}

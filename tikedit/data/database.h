@@ -1,0 +1,88 @@
+#pragma once
+
+#include "data/result.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+struct Settings;
+
+// The SQL flavour behind a connection; it decides how a new row's id is read back.
+enum class Dialect { Sqlite, PostgreSql, SqlServer, Access, Unknown };
+
+// Time-outs for opening a server connection, in seconds.
+inline constexpr int kServerTimeoutSeconds = 30;
+inline constexpr int kConnectivityTimeoutSeconds = 10;
+
+// A server address "host,port" split into its halves; port "1433" when none is given.
+struct ServerAddress
+{
+    QString host;
+    QString port;
+};
+
+// Splits at the first comma and trims both halves.
+ServerAddress splitAddress(const QString &address);
+
+// The values the placeholders of a connection template are filled from.
+struct TemplateValues
+{
+    QString home; // {home}
+    QString address; // {address}, {host}, {port}
+    QString uid; // {uid}
+    QString pwd; // {pwd}
+};
+
+// Replaces {home}, {address}, {host}, {port}, {uid} and {pwd}; other braces stay as written.
+QString fillTemplate(const QString &connectionTemplate, const TemplateValues &values);
+
+struct OpenOptions
+{
+    int timeoutSeconds = kServerTimeoutSeconds; // login time-out (ODBC) / busy time-out (SQLite)
+    bool createSqliteFile = false; // false: a missing SQLite file is "cannot connect"
+};
+
+// One database connection owned by one command. The underlying QSqlDatabase has a unique
+// name and is removed when the Connection is destroyed, so every QSqlQuery made on it must be
+// gone by then. Move-only.
+class Connection
+{
+public:
+    // Opens a filled template ("sqlite:PATH" or "odbc:CONNECTION STRING"). A failure to open is
+    // error number 3704 with the driver's text.
+    static Result<Connection> open(const QString &filledTemplate, const OpenOptions &options = {});
+
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection();
+
+    // The open database, for QSqlQuery; do not keep copies beyond the Connection.
+    QSqlDatabase database() const;
+    // The SQL flavour, detected once when opening.
+    Dialect dialect() const { return m_dialect; }
+    // The connection's unique QSqlDatabase name.
+    QString name() const { return m_name; }
+
+private:
+    Connection() = default;
+    void release();
+
+    QString m_name;
+    Dialect m_dialect = Dialect::Unknown;
+};
+
+// Opens the local database of settings.homeFolder from the local template; a missing SQLite
+// file is created with the local schema.
+Result<Connection> openLocal(const Settings &settings);
+
+// Opens the server at "host,port" from the settings' server template with its login; a
+// missing SQLite file behind a server template is "cannot connect", never created.
+Result<Connection> openServer(
+    const Settings &settings, const QString &address, int timeoutSeconds = kServerTimeoutSeconds);
+
+// An Error from a driver error. While opening every failure is 3704; during a statement a
+// lost link is 3043, anything else the driver's native number (-1 when it gives none).
+Error errorFromSql(const QSqlError &error, bool whileOpening);

@@ -1,0 +1,369 @@
+#include "data/query.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+namespace {
+
+Result<void> run(QSqlQuery &query, const QString &sql, const QVariantList &binds)
+{
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (binds.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant &value : binds)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+    }
+    if (!ok)
+        return errorFromSql(query.lastError(), false);
+    return {};
+}
+
+QStringList columnNames(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+Row currentRow(const QSqlQuery &query, const QStringList &names)
+{
+    QVariantList values;
+    values.reserve(names.size());
+    // Forward-only ODBC results must be read column by column in order.
+    for (int i = 0; i < names.size(); ++i)
+        values << query.value(i);
+    return Row(names, values);
+}
+
+// A failed fetch also ends next(); only the error tells it from the end of the rows.
+Result<void> fetchFailure(const QSqlQuery &query)
+{
+    if (query.lastError().isValid())
+        return errorFromSql(query.lastError(), false);
+    return {};
+}
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList columnsOf(const QList<Field> &fields)
+{
+    QStringList columns;
+    for (const Field &field : fields)
+        columns << field.column;
+    return columns;
+}
+
+QVariantList valuesOf(const QList<Field> &fields)
+{
+    QVariantList values;
+    for (const Field &field : fields)
+        values << field.value;
+    return values;
+}
+
+} // namespace
+
+Row::Row(QStringList names, QVariantList values)
+    : m_names(std::move(names))
+    , m_values(std::move(values))
+{ }
+
+Row::Row(const QSqlRecord &record)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        m_names << record.fieldName(i);
+        m_values << record.value(i);
+    }
+}
+
+int Row::indexOf(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Row::value(const QString &name) const
+{
+    const int index = indexOf(name);
+    return index < 0 ? QVariant() : m_values.at(index);
+}
+
+bool Row::isNull(const QString &name) const
+{
+    const QVariant field = value(name);
+    return !field.isValid() || field.isNull();
+}
+
+QString Row::text(const QString &name) const
+{
+    return isNull(name) ? QString() : value(name).toString();
+}
+
+qint64 Row::integer(const QString &name, qint64 fallback) const
+{
+    if (isNull(name))
+        return fallback;
+    bool ok = false;
+    const qint64 number = value(name).toLongLong(&ok);
+    return ok ? number : fallback;
+}
+
+QDateTime Row::dateTime(const QString &name) const
+{
+    if (isNull(name))
+        return {};
+    const QVariant field = value(name);
+    if (field.metaType().id() == QMetaType::QDateTime)
+        return field.toDateTime();
+    // SQLite keeps date-times as ISO text.
+    const QString text = field.toString().trimmed();
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!parsed.isValid())
+        parsed = field.toDateTime();
+    return parsed;
+}
+
+QByteArray Row::bytes(const QString &name) const
+{
+    return isNull(name) ? QByteArray() : value(name).toByteArray();
+}
+
+void Row::setValue(const QString &name, const QVariant &value)
+{
+    const int index = indexOf(name);
+    if (index >= 0) {
+        m_values[index] = value;
+    } else {
+        m_names << name;
+        m_values << value;
+    }
+}
+
+QString escapeLike(const QString &value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')
+            || c == QLatin1Char('['))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString likeExact(const QString &column)
+{
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+Result<int> execute(Connection &connection, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery query(connection.database());
+    if (Result<void> done = run(query, sql, binds); !done)
+        return done.error();
+    return query.numRowsAffected();
+}
+
+Result<QList<Row>> selectRows(Connection &connection, const QString &sql, const QVariantList &binds)
+{
+    QList<Row> rows;
+    Result<void> done = forEachRow(connection, sql, binds, [&rows](const Row &row) {
+        rows << row;
+        return true;
+    });
+    if (!done)
+        return done.error();
+    return rows;
+}
+
+Result<std::optional<Row>> selectFirstRow(
+    Connection &connection, const QString &sql, const QVariantList &binds)
+{
+    std::optional<Row> first;
+    Result<void> done = forEachRow(connection, sql, binds, [&first](const Row &row) {
+        first = row;
+        return false;
+    });
+    if (!done)
+        return done.error();
+    return first;
+}
+
+Result<QVariant> selectValue(Connection &connection, const QString &sql, const QVariantList &binds)
+{
+    Result<std::optional<Row>> first = selectFirstRow(connection, sql, binds);
+    if (!first)
+        return first.error();
+    if (!first->has_value() || (*first)->count() == 0)
+        return QVariant();
+    return (*first)->value(0);
+}
+
+Result<void> forEachRow(Connection &connection, const QString &sql, const QVariantList &binds,
+    const std::function<bool(const Row &)> &visit)
+{
+    QSqlQuery query(connection.database());
+    if (Result<void> done = run(query, sql, binds); !done)
+        return done;
+    const QStringList names = columnNames(query);
+    while (query.next()) {
+        if (!visit(currentRow(query, names)))
+            return {};
+    }
+    return fetchFailure(query);
+}
+
+Result<qint64> insertRow(Connection &connection, const QString &table, const QList<Field> &fields)
+{
+    const QString columns
+        = QLatin1Char('(') + columnsOf(fields).join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString values = fields.isEmpty()
+        ? QStringLiteral("DEFAULT VALUES")
+        : QStringLiteral("VALUES ") + placeholders(fields.size());
+    const QString into = fields.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 ").arg(table)
+        : QStringLiteral("INSERT INTO %1 %2 ").arg(table, columns);
+
+    QSqlQuery query(connection.database());
+    switch (connection.dialect()) {
+    case Dialect::PostgreSql:
+        if (Result<void> done
+            = run(query, into + values + QStringLiteral(" RETURNING id"), valuesOf(fields));
+            !done)
+            return done.error();
+        break;
+    case Dialect::SqlServer:
+        if (Result<void> done
+            = run(query, into + QStringLiteral("OUTPUT INSERTED.id ") + values, valuesOf(fields));
+            !done)
+            return done.error();
+        break;
+    case Dialect::Sqlite:
+    case Dialect::Access: {
+        if (Result<void> done = run(query, into + values, valuesOf(fields)); !done)
+            return done.error();
+        // Both are scoped to this connection, unlike the session-wide queries of QODBC.
+        const QString lastId = connection.dialect() == Dialect::Sqlite
+            ? QStringLiteral("SELECT last_insert_rowid()")
+            : QStringLiteral("SELECT @@IDENTITY");
+        query.finish();
+        if (Result<void> done = run(query, lastId, {}); !done)
+            return done.error();
+        break;
+    }
+    case Dialect::Unknown:
+        return Error { kErrorUnknown, QStringLiteral("无法识别数据库类型，读不到新行的编号") };
+    }
+    if (!query.next()) {
+        if (Result<void> failed = fetchFailure(query); !failed)
+            return failed.error();
+        return Error { kErrorUnknown, QStringLiteral("数据库没有返回新行的编号") };
+    }
+    bool ok = false;
+    const qint64 id = query.value(0).toLongLong(&ok);
+    if (!ok)
+        return Error { kErrorUnknown, QStringLiteral("数据库返回的新行编号无效") };
+    return id;
+}
+
+Result<int> insertRows(Connection &connection, const QString &table, const QStringList &columns,
+    const QList<QVariantList> &rows)
+{
+    if (columns.isEmpty() || rows.isEmpty())
+        return 0;
+    // SQL Server takes at most 1,000 rows and 2,100 parameters in one statement.
+    const int perStatement = qMax(1, qMin(1000, 2000 / static_cast<int>(columns.size())));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                             .arg(table, columns.join(QStringLiteral(", ")));
+    const QString rowMarks = placeholders(columns.size());
+    int written = 0;
+    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
+        const qsizetype end = qMin<qsizetype>(rows.size(), start + perStatement);
+        QStringList marks;
+        QVariantList binds;
+        for (qsizetype i = start; i < end; ++i) {
+            const QVariantList &row = rows.at(i);
+            if (row.size() != columns.size())
+                return Error { kErrorUnknown,
+                    QStringLiteral("第 %1 行的值个数与列数不符").arg(i + 1) };
+            marks << rowMarks;
+            binds << row;
+        }
+        const Result<int> done
+            = execute(connection, head + marks.join(QStringLiteral(", ")), binds);
+        if (!done)
+            return done.error();
+        written += static_cast<int>(end - start);
+    }
+    return written;
+}
+
+Result<int> updateRows(Connection &connection, const QString &table, const QList<Field> &fields,
+    const QString &where, const QVariantList &whereBinds)
+{
+    if (fields.isEmpty())
+        return 0;
+    QStringList assignments;
+    for (const Field &field : fields)
+        assignments << field.column + QStringLiteral(" = ?");
+    QString sql
+        = QStringLiteral("UPDATE %1 SET %2").arg(table, assignments.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return execute(connection, sql, valuesOf(fields) + whereBinds);
+}
+
+Result<Transaction> Transaction::begin(Connection &connection)
+{
+    QSqlDatabase db = connection.database();
+    if (!db.transaction())
+        return errorFromSql(db.lastError(), false);
+    return Transaction(&connection);
+}
+
+Transaction::Transaction(Transaction &&other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr))
+{ }
+
+Transaction::~Transaction()
+{
+    if (m_connection)
+        m_connection->database().rollback();
+}
+
+Result<void> Transaction::commit()
+{
+    if (!m_connection)
+        return Error { kErrorUnknown, QStringLiteral("事务已经结束") };
+    QSqlDatabase db = m_connection->database();
+    const bool ok = db.commit();
+    const QSqlError error = db.lastError();
+    if (!ok) {
+        db.rollback();
+        m_connection = nullptr;
+        return errorFromSql(error, false);
+    }
+    m_connection = nullptr;
+    return {};
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// SQL text never holds a value: every value is a "?" bound in order from a QVariantList.
+// Nulls: pass a typed null (QVariant(QMetaType::fromType<QString>()), a default-constructed
+// QByteArray) so ODBC drivers know the column type; values read from a Row keep their type, so
+// copying a row passes its nulls on unchanged. QByteArray("") is an empty, non-null value.
+
+// One result row whose fields are found by name without regard to case (PostgreSQL folds
+// unquoted names to lower case, the data model writes QUESTION, Qtype, ANSWER ...).
+class Row
+{
+public:
+    Row() = default;
+    // A row from names and values in the same order.
+    Row(QStringList names, QVariantList values);
+    // A row from a record with values (QSqlQuery::record()).
+    explicit Row(const QSqlRecord &record);
+
+    // Number of fields.
+    int count() const { return m_names.size(); }
+    // Field names as the driver reports them.
+    const QStringList &names() const { return m_names; }
+    // Whether a field of that name exists (any case).
+    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    // Field position by name (any case), -1 when missing.
+    int indexOf(const QString &name) const;
+    // Field value by position.
+    QVariant value(int index) const { return m_values.value(index); }
+    // Field value by name (any case); an invalid QVariant when the field is missing.
+    QVariant value(const QString &name) const;
+    // True when the field is missing or SQL NULL.
+    bool isNull(const QString &name) const;
+    // Field as text; NULL reads as the empty text.
+    QString text(const QString &name) const;
+    // Field as integer; NULL or non-numeric reads as fallback.
+    qint64 integer(const QString &name, qint64 fallback = 0) const;
+    // Field as date-time; also parses the ISO text SQLite stores. Invalid when NULL.
+    QDateTime dateTime(const QString &name) const;
+    // Field as bytes; NULL gives a null QByteArray.
+    QByteArray bytes(const QString &name) const;
+    // Replaces the value of an existing field (any case) or appends a new field.
+    void setValue(const QString &name, const QVariant &value);
+
+private:
+    QStringList m_names;
+    QVariantList m_values;
+};
+
+// Escapes "\", "%", "_" and "[" with "\" so a LIKE pattern matches only the value itself.
+QString escapeLike(const QString &value);
+
+// "column LIKE ? ESCAPE '\'": bind escapeLike(value) to it for an exact key match in the
+// database's own collation (works on SQL Server ntext columns too).
+QString likeExact(const QString &column);
+
+// Runs a statement that returns no rows; the result is the number of affected rows (-1 when
+// the driver does not tell).
+Result<int> execute(Connection &connection, const QString &sql, const QVariantList &binds = {});
+
+// Reads every row (forward-only).
+Result<QList<Row>> selectRows(
+    Connection &connection, const QString &sql, const QVariantList &binds = {});
+
+// Reads the first row, std::nullopt when nothing matched; the rest of the result is dropped.
+Result<std::optional<Row>> selectFirstRow(
+    Connection &connection, const QString &sql, const QVariantList &binds = {});
+
+// The first field of the first row (counts, max); an invalid QVariant when nothing matched.
+Result<QVariant> selectValue(
+    Connection &connection, const QString &sql, const QVariantList &binds = {});
+
+// Streams rows (forward-only) to visit, which returns false to stop early. The result set is
+// still active during visit: on FreeTDS (one active result per connection) visit must not run
+// statements on the same connection.
+Result<void> forEachRow(Connection &connection, const QString &sql, const QVariantList &binds,
+    const std::function<bool(const Row &)> &visit);
+
+// A column and the value written into it.
+struct Field
+{
+    QString column;
+    QVariant value;
+};
+
+// Inserts one row and returns its new id (RETURNING id / OUTPUT INSERTED.id /
+// last_insert_rowid()), read on the same statement or session, never with lastInsertId().
+Result<qint64> insertRow(Connection &connection, const QString &table, const QList<Field> &fields);
+
+// Inserts many rows with multi-row VALUES statements (chunked so one statement stays within
+// 1,000 rows and 2,100 parameters); returns the number of rows written.
+Result<int> insertRows(Connection &connection, const QString &table, const QStringList &columns,
+    const QList<QVariantList> &rows);
+
+// "UPDATE table SET c1 = ?, ... WHERE where"; whereBinds follow the field values. Returns the
+// number of affected rows.
+Result<int> updateRows(Connection &connection, const QString &table, const QList<Field> &fields,
+    const QString &where, const QVariantList &whereBinds = {});
+
+// A transaction that rolls back unless committed. Move-only.
+class Transaction
+{
+public:
+    // Starts a transaction on the connection, which must outlive it.
+    static Result<Transaction> begin(Connection &connection);
+
+    Transaction(Transaction &&other) noexcept;
+    Transaction &operator=(Transaction &&) = delete;
+    Transaction(const Transaction &) = delete;
+    ~Transaction();
+
+    // Commits; after a failure the transaction is rolled back.
+    Result<void> commit();
+
+private:
+    explicit Transaction(Connection *connection)
+        : m_connection(connection)
+    { }
+    Connection *m_connection = nullptr;
+};

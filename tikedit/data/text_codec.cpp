@@ -1,0 +1,74 @@
+#include "data/text_codec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QByteArray encodeAnsi(const QString &text, const QString &codePage)
+{
+    // Qt's ICU converter puts one "?" in place of each character the code page lacks, as the
+    // system conversion of existing installations does.
+    QStringEncoder encoder(codePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return text.toLatin1();
+    return encoder.encode(text);
+}
+
+QString decodeAnsi(const QByteArray &bytes, const QString &codePage)
+{
+    QStringDecoder decoder(codePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+bool isAnsiCodePageAvailable(const QString &codePage)
+{
+    return QStringEncoder(codePage.toLatin1().constData()).isValid();
+}
+
+QString joinCrLf(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normalised.endsWith(QLatin1Char('\n')))
+        normalised.chop(1);
+    if (normalised.isEmpty())
+        return text.isEmpty() ? QStringList() : QStringList { QString() };
+    return normalised.split(QLatin1Char('\n'));
+}
+
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Error { kErrorUnknown,
+            QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()) };
+    if (access == FileAccess::OwnerOnly
+        && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return Error { kErrorUnknown,
+            QStringLiteral("无法设置文件 %1 的权限：%2").arg(path, file.errorString()) };
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Error { kErrorUnknown, QStringLiteral("无法写入文件 %1：%2").arg(path, reason) };
+    }
+    if (!file.commit())
+        return Error { kErrorUnknown,
+            QStringLiteral("无法保存文件 %1：%2").arg(path, file.errorString()) };
+    return {};
+}

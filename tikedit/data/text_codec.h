@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The "ANSI" code page of text files and digests. GBK unless the settings name another.
+inline constexpr char kDefaultAnsiCodePage[] = "GBK";
+
+// Encodes text in the code page; a character it cannot encode becomes "?" (one byte).
+QByteArray encodeAnsi(const QString &text, const QString &codePage = kDefaultAnsiCodePage);
+
+// Decodes bytes of the code page; invalid sequences become U+FFFD.
+QString decodeAnsi(const QByteArray &bytes, const QString &codePage = kDefaultAnsiCodePage);
+
+// True when the code page is known to the text converters of this Qt build.
+bool isAnsiCodePageAvailable(const QString &codePage);
+
+// Every line followed by CR LF (so the last line ends with CR LF too).
+QString joinCrLf(const QStringList &lines);
+
+// Splits at CR LF, lone LF or lone CR; a final line end does not add an empty line.
+QStringList splitLines(const QString &text);
+
+enum class FileAccess {
+    Default, // the platform's usual permissions
+    OwnerOnly, // readable and writable by the owner only (saved accounts)
+};
+
+// Writes the whole file or nothing (QSaveFile): a failed write leaves any old file intact.
+Result<void> writeFileAtomically(
+    const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::Default);
