@@ -13,6 +13,8 @@ namespace {
 // bit above their two bytes.
 std::uint32_t ansiCode(QChar unit)
 {
+    if (unit.unicode() < 0x80)
+        return unit.unicode();
     QStringEncoder encoder("GBK");
     const QByteArray bytes = encoder.encode(QStringView(&unit, 1));
     if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2)

@@ -1,0 +1,70 @@
+#include "server_database.h"
+
+#include "data/query.h"
+#include "site_config.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSqlitePrefix = QStringLiteral("sqlite:");
+
+} // namespace
+
+Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteFile)
+{
+    const QString filled = fillTemplate(config.databaseTemplate,
+        { config.databaseHome, config.databaseAddress, config.databaseUid, config.databasePwd });
+    if (createSqliteFile && filled.startsWith(kSqlitePrefix))
+        QDir().mkpath(QFileInfo(filled.mid(kSqlitePrefix.size())).absolutePath());
+    OpenOptions options;
+    options.timeoutSeconds = config.databaseTimeoutSeconds;
+    options.createSqliteFile = createSqliteFile;
+    return Connection::open(filled, options);
+}
+
+Result<std::optional<ServiceConf>> readServiceConf(Connection &connection)
+{
+    auto row = selectFirstRow(connection, QStringLiteral("select * from conf"));
+    if (!row)
+        return row.error();
+    if (!row->has_value())
+        return std::optional<ServiceConf>();
+    const Row &first = **row;
+    ServiceConf conf;
+    conf.open = first.integer(QStringLiteral("allonoff"), 1) != 0;
+    conf.offwhy = first.text(QStringLiteral("offwhy"));
+    conf.adminlist = first.text(QStringLiteral("adminlist"));
+    conf.version = first.text(QStringLiteral("ver"));
+    return std::optional<ServiceConf>(conf);
+}
+
+Result<std::optional<QString>> storedDigest(Connection &connection, const QString &username)
+{
+    auto row = selectFirstRow(connection,
+        QStringLiteral("select userpass from users where ") + likeExact(QStringLiteral("username")),
+        { escapeLike(username) });
+    if (!row)
+        return row.error();
+    if (!row->has_value())
+        return std::optional<QString>();
+    // Fixed-width columns come back padded.
+    return std::optional<QString>((*row)->text(QStringLiteral("userpass")).trimmed());
+}
+
+Result<void> addUser(
+    Connection &connection, const QString &username, const QString &digest, const QDateTime &now)
+{
+    auto existing = storedDigest(connection, username);
+    if (!existing)
+        return existing.error();
+    if (existing->has_value())
+        return Error { kErrorUnknown, QStringLiteral("用户【%1】已注册。").arg(username) };
+    auto inserted = execute(connection,
+        QStringLiteral("insert into users (username, userpass, timu, stime) values (?, ?, ?, ?)"),
+        { username, digest, QString(QLatin1String("")), now });
+    if (!inserted)
+        return inserted.error();
+    return {};
+}
