@@ -23,12 +23,12 @@ bool isMarkerPunctuation(QChar c)
 }
 
 // Writes into a buffer sized for the worst case and cuts it to what was written.
-template <typename Emit> QString transform(QStringView text, qsizetype maxGrowth, Emit emit)
+template <typename Writer> QString transform(QStringView text, qsizetype maxGrowth, Writer write)
 {
     QString result(text.size() * maxGrowth, Qt::Uninitialized);
     QChar *const begin = result.data();
     QChar *out = begin;
-    emit(out);
+    write(out);
     result.truncate(out - begin);
     return result;
 }
