@@ -3,21 +3,10 @@
 #include "data/query.h"
 #include "site_config.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-namespace {
-
-const QString kSqlitePrefix = QStringLiteral("sqlite:");
-
-} // namespace
-
 Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteFile)
 {
     const QString filled = fillTemplate(config.databaseTemplate,
         { config.databaseHome, config.databaseAddress, config.databaseUid, config.databasePwd });
-    if (createSqliteFile && filled.startsWith(kSqlitePrefix))
-        QDir().mkpath(QFileInfo(filled.mid(kSqlitePrefix.size())).absolutePath());
     OpenOptions options;
     options.timeoutSeconds = config.databaseTimeoutSeconds;
     options.createSqliteFile = createSqliteFile;
