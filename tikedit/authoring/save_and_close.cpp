@@ -1,0 +1,58 @@
+#include "authoring/save_and_close.h"
+
+#include "data/database.h"
+#include "data/query.h"
+#include "data/settings.h"
+#include "interaction.h"
+#include "signin/account_file.h"
+#include "signin/run_variables.h"
+
+QString progressOnClose(const QString &bankBoxText, const QString &usertimu)
+{
+    const QString bank = bankBoxText.trimmed();
+    if (bank.isEmpty() || bank == QStringLiteral("请选择题库")
+        || bank == QStringLiteral("请您选择题库"))
+        return usertimu;
+    return bankBoxText + QStringLiteral("→单选题→1");
+}
+
+Result<void> saveLocalProgress(const Settings &settings, const QString &username,
+    const QString &usertimu, const QDateTime &now)
+{
+    Result<Connection> local = openLocal(settings);
+    if (!local)
+        return local.error();
+    const QString where = likeExact(QStringLiteral("username"));
+    const auto row = selectFirstRow(
+        *local, QStringLiteral("select timu from users where ") + where, { escapeLike(username) });
+    if (!row)
+        return row.error();
+    if (!row->has_value() || (*row)->text(QStringLiteral("timu")) == usertimu)
+        return {};
+    const auto updated = updateRows(*local, QStringLiteral("users"),
+        { { QStringLiteral("timu"), usertimu }, { QStringLiteral("stime"), now } }, where,
+        { escapeLike(username) });
+    if (!updated)
+        return updated.error();
+    return {};
+}
+
+void saveAndClose(const Settings &settings, RunVariables &run, const QString &bankBoxText,
+    Interaction &interaction)
+{
+    run.usertimu = progressOnClose(bankBoxText, run.usertimu);
+    if (!run.username.isEmpty()) {
+        const auto saved
+            = saveLocalProgress(settings, run.username, run.usertimu, QDateTime::currentDateTime());
+        if (!saved)
+            interaction.inform(QStringLiteral("【错误】进度没有保存到本地数据库(")
+                + QString::number(saved.error().number) + QStringLiteral(")：")
+                + saved.error().message + QStringLiteral("。账号和进度仍会保存到 config.txt。"));
+    }
+    const auto written = writeAccountFile(
+        settings.homeFolder, { run.username, run.userpass, run.usertimu }, settings.ansiCodePage);
+    if (!written)
+        interaction.inform(QStringLiteral("【错误】无法保存账号文件 config.txt：")
+            + written.error().message
+            + QStringLiteral("。请检查程序文件夹是否可写，下次需要重新输入账号密码。"));
+}

@@ -1,0 +1,152 @@
+#include "signin/login.h"
+
+#include "data/settings.h"
+#include "interaction.h"
+#include "signin/keyid.h"
+#include "signin/md5.h"
+#include "signin/name_rules.h"
+#include "signin/run_variables.h"
+#include "signin/utf8_encode.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct ErrorToken
+{
+    const char *token;
+    const char *message; // followed by the website host and "官网失败！"
+};
+
+constexpr ErrorToken kErrorTokens[] = {
+    { "loginerr-passerr", "密码错误!登录到" },
+    { "loginerr-keyiderr", "程序对接验证码错误!登录到" },
+    { "loginerr-noname", "用户名为空值错误!登录到" },
+    { "loginerr-nopass", "密码为空值错误!登录到" },
+};
+
+QString loginRequest(
+    const QString &name, const QString &pass, const QString &keyidValue, const QString &usertimu)
+{
+    return QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(name)
+        + QStringLiteral("&userpass=") + encodeQueryValue(pass) + QStringLiteral("&keyid=")
+        + keyidValue + QStringLiteral("&timu=") + encodeQueryValue(usertimu);
+}
+
+SignInOutcome failed(const QString &passwordBox)
+{
+    return { SignInNext::Stay, true, passwordBox, {} };
+}
+
+// Both the reserved account and the marker file open the add-question window on the local
+// database only; no server connection is made for the rest of the run.
+void startLocalSession(RunVariables &run, const QString &mdbfold)
+{
+    run.online1 = 0;
+    run.mdbfold = mdbfold;
+    run.localOnly = true;
+}
+
+} // namespace
+
+QString passwordForSending(const QString &passwordBox)
+{
+    if (!passwordBox.isEmpty() && passwordBox.size() < kDigestThreshold)
+        return md5(passwordBox, 32);
+    return passwordBox;
+}
+
+std::optional<QString> replyTokenValue(const QString &reply, const QString &opening)
+{
+    const qsizetype start = reply.indexOf(opening);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype from = start + opening.size();
+    const qsizetype end = reply.indexOf(QLatin1Char(']'), from);
+    return end < 0 ? reply.mid(from) : reply.mid(from, end - from);
+}
+
+SignInOutcome signIn(const QString &name, const QString &password, RunVariables &run,
+    const LoginContext &context, Interaction &interaction)
+{
+    if (name == kLocalAccountName) {
+        run.username = kLocalAccountName;
+        startLocalSession(run, context.settings.homeFolder + QLatin1Char('/'));
+        return { SignInNext::OpenAddQuestion, true, password, {} };
+    }
+
+    run.username = name;
+    if (const auto failure = loginCheckFailure(name, password)) {
+        interaction.inform(*failure);
+        return failed(password);
+    }
+    if (context.busy)
+        context.busy();
+    run.mdbfold = run.ser1;
+
+    if (hasLocalMarker(context.settings.homeFolder)) {
+        startLocalSession(run, context.settings.homeFolder);
+        return { SignInNext::OpenAddQuestion, false, password, progressBank(run.usertimu) };
+    }
+
+    const QString sent = passwordForSending(password);
+    run.userpass = sent;
+    const QString host = context.settings.websiteHost;
+    const QString failedText = QStringLiteral("登录到") + host + QStringLiteral("官网失败！");
+
+    const QString reply = context.fetch(loginRequest(name, sent,
+        keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
+    if (reply.isEmpty() || !reply.contains(QStringLiteral("login"))) {
+        interaction.inform(failedText + kCrLf + reply);
+        return failed(sent);
+    }
+    for (const ErrorToken &error : kErrorTokens) {
+        if (reply.contains(QLatin1String(error.token))) {
+            interaction.inform(
+                QString::fromUtf8(error.message) + host + QStringLiteral("官网失败！"));
+            return failed(sent);
+        }
+    }
+    if (reply.contains(QStringLiteral("loginerr-needreg"))) {
+        interaction.inform(QStringLiteral("        【用户未注册】        ") + kCrLf + kCrLf
+            + QStringLiteral("    用户 ") + name + QStringLiteral(" 还没有注册"));
+        return failed(sent);
+    }
+    if (reply.contains(QStringLiteral("[allonoff:0]"))) {
+        const QString reason
+            = replyTokenValue(reply, QStringLiteral("[offwhy:")).value_or(QStringLiteral(".."));
+        interaction.inform(QStringLiteral("        【Quelvo-服务暂时关闭】        ") + kCrLf + kCrLf
+            + QStringLiteral("    您好，服务器暂时停止了服务，请改日再登录。"
+                             "服务器返回原因为:")
+            + reason);
+        return { SignInNext::EndProgram, false, sent, {} };
+    }
+    if (const auto ser1 = replyTokenValue(reply, QStringLiteral("[ser1:"))) {
+        run.ser1 = *ser1;
+        run.servers.setMain(*ser1);
+    }
+    if (const auto ser2 = replyTokenValue(reply, QStringLiteral("[ser2:"))) {
+        run.ser2 = *ser2;
+        run.servers.setBackup(*ser2);
+    }
+    if (const auto adminlist = replyTokenValue(reply, QStringLiteral("[adminlist:")))
+        run.adminlist = *adminlist;
+    if (!reply.contains(QStringLiteral("loginok"))) {
+        interaction.inform(failedText + kCrLf + reply);
+        return failed(sent);
+    }
+
+    interaction.inform(QStringLiteral("登录到") + host + QStringLiteral("成功！"));
+    run.username = name;
+    run.online1 = 0;
+    run.mdbfold = context.settings.homeFolder;
+    interaction.caption(QStringLiteral("【本地库练习】 - ") + run.username);
+    interaction.caption(QStringLiteral(
+        "登录成功 - 正在载入数据.. 服务器较慢，未响应请耐心等待几十秒后显示主界面.."));
+    interaction.caption(QStringLiteral("已登录:") + run.username);
+    interaction.inform(QStringLiteral("        【用户登录成功】        ") + kCrLf + kCrLf
+        + QStringLiteral("用户进度:") + run.usertimu);
+    return { SignInNext::OpenAddQuestion, false, sent, progressBank(run.usertimu) };
+}
