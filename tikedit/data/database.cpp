@@ -42,16 +42,28 @@ Dialect dialectOf(const QSqlDatabase &db)
     return Dialect::Unknown;
 }
 
-// ODBC puts the SQLSTATE into the message; class 08 is a broken or refused link.
+// A broken link mid-statement: drivers tell it by SQLSTATE (class 08) or only in their text
+// (psqlODBC: "The connection has been lost", FreeTDS: "Communication link failure").
 bool isLinkFailure(const QSqlError &error)
 {
     static const QRegularExpression sqlState(QStringLiteral("\\b08(S01|001|003|004|007)\\b"));
+    static const QLatin1String markers[] = {
+        QLatin1String("server closed the connection"),
+        QLatin1String("Communication link failure"),
+        QLatin1String("Could not send Query"),
+        QLatin1String("no connection to the server"),
+        QLatin1String("connection has been lost"),
+        QLatin1String("could not receive data"),
+        QLatin1String("terminating connection"),
+    };
     const QString text = error.text();
-    return error.type() == QSqlError::ConnectionError || sqlState.match(text).hasMatch()
-        || text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("Communication link failure"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("Could not send Query"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive);
+    if (error.type() == QSqlError::ConnectionError || sqlState.match(text).hasMatch())
+        return true;
+    for (const QLatin1String &marker : markers) {
+        if (text.contains(marker, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool isSqliteDiskFailure(const QSqlError &error)

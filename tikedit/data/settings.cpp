@@ -10,8 +10,12 @@ namespace {
 void readText(const QSettings &ini, const char *key, QString &target)
 {
     const QVariant value = ini.value(QLatin1String(key));
-    if (value.isValid())
-        target = value.toString();
+    if (!value.isValid())
+        return;
+    // QSettings turns an unquoted value with commas into a list.
+    target = value.metaType().id() == QMetaType::QStringList
+        ? value.toStringList().join(QLatin1Char(','))
+        : value.toString();
 }
 
 void readNumber(const QSettings &ini, const char *key, int &target)

@@ -32,6 +32,9 @@
 // closed_bypass_account           甲乙丙                 the one account a closed service admits
 // ansi_code_page                  GBK                    "ANSI" code page of text files and MD5
 //
+// Values holding ";" or "," (connection templates) must be written in double quotes: QSettings
+// ends an unquoted value at ";" and splits it at ",".
+//
 // Connection templates: "sqlite:PATH" opens a SQLite file, "odbc:CONNECTION STRING" goes
 // through the ODBC driver manager. Placeholders {home} (home folder), {address} (host,port as
 // chosen by the server list), {host}, {port} (its two halves; port 1433 when the address has
