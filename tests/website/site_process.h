@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// quelvo-site serving on a free loopback port for one test; stopped when destroyed.
+class SiteProcess
+{
+public:
+    SiteProcess() = default;
+    SiteProcess(const SiteProcess &) = delete;
+    SiteProcess &operator=(const SiteProcess &) = delete;
+    ~SiteProcess();
+
+    // Starts "quelvo-site serve --config iniPath --port 0" and waits until it listens.
+    // False (with the reason in error()) when it did not come up.
+    bool start(const QString &iniPath);
+    // "http://127.0.0.1:PORT", the base for fetch.
+    QString baseUrl() const { return m_baseUrl; }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QString error() const { return m_error; }
+
+private:
+    QProcess m_process;
+    QString m_baseUrl;
+    QString m_error;
+};
+
+// The result of one quelvo-site command run to its end.
+struct SiteCommand
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+SiteCommand runSiteCommand(const QStringList &arguments);
+
+// Writes an INI file as a person would type it (UTF-8, values unquoted).
+bool writeTextFile(const QString &path, const QString &text);

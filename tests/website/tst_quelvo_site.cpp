@@ -1,0 +1,395 @@
+#include "data/database.h"
+#include "data/query.h"
+#include "data/website_client.h"
+#include "signin/keyid.h"
+#include "signin/md5.h"
+#include "signin/utf8_encode.h"
+#include "site_process.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kConstant = QStringLiteral("5064");
+const QString kUser = QStringLiteral("张三");
+const QString kPassword = QStringLiteral("题库secret");
+const int kTimeout = 10000;
+
+QString iniText(const QString &extra = {})
+{
+    return QStringLiteral("[database]\n"
+                          "template=sqlite:{home}/servers/ag2-{host}-{port}.sqlite\n"
+                          "address=127.0.0.1,1433\n"
+                          "[keyid]\n"
+                          "constant=5064\n"
+                          "tolerance_minutes=5\n"
+                          "[login]\n"
+                          "ser1=10.0.0.1,1433\n"
+                          "ser2=10.0.0.2,1433\n"
+                          "adminlist=甲乙丙|王五\n"
+                          "version=3.1\n")
+        + extra;
+}
+
+QString loginQuery(const QString &name, const QString &digest, const QString &proof)
+{
+    return QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(name)
+        + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=") + proof
+        + QStringLiteral("&timu=") + encodeQueryValue(QStringLiteral("数学→单选题→3"));
+}
+
+QString currentKeyid(int offsetSeconds = 0, const QString &constant = kConstant)
+{
+    return keyid(QDateTime::currentDateTime().addSecs(offsetSeconds), constant);
+}
+
+// A keyid from about offsetSeconds away that no second within the site's tolerance shares. The
+// seed joins minute and second without a separator ("2"+"13" and "21"+"3"), so some stale
+// values equal a current one; those are skipped to keep the expectation certain.
+QString rejectedKeyid(int offsetSeconds)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int step = offsetSeconds > 0 ? 1 : -1;
+    for (int shift = 0;; shift += step) {
+        const QString candidate = keyid(now.addSecs(offsetSeconds + shift), kConstant);
+        bool collides = false;
+        for (int k = -420; k <= 420 && !collides; ++k)
+            collides = keyid(now.addSecs(k), kConstant) == candidate;
+        if (!collides)
+            return candidate;
+    }
+}
+
+} // namespace
+
+class TestQuelvoSite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void loginAnswersWithItsTokens_data();
+    void loginAnswersWithItsTokens();
+    void confRowDecidesServiceAndAdmins_data();
+    void confRowDecidesServiceAndAdmins();
+    void iniClosesTheServiceBeforeAccountChecks();
+    void downDatabaseGivesAReadableLoginFailure();
+    void bankNoticeArrivesIntactAndIsListed();
+    void statisticsUploadIsRecordedAndCounted();
+    void unknownPagesAndGarbageQueriesDoNotHurt();
+
+    void digestCommandMatchesIndependentDigests();
+    void keyidCommandPrintsTheCurrentProof();
+    void addUserRefusesARegisteredName();
+    void initDbTakesAnExplicitTemplate();
+    void badCommandLinesAndBusyPortsFailClearly();
+
+private:
+    QString serverFile() const
+    {
+        return m_dir.filePath(QStringLiteral("servers/ag2-127.0.0.1-1433.sqlite"));
+    }
+    QString writeIni(const QString &name, const QString &text);
+    void setConf(const QVariant &allonoff, const QString &offwhy, const QString &adminlist,
+        const QString &ver);
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    SiteProcess m_site;
+};
+
+QString TestQuelvoSite::writeIni(const QString &name, const QString &text)
+{
+    const QString path = m_dir.filePath(name);
+    if (!writeTextFile(path, text))
+        return {};
+    return path;
+}
+
+void TestQuelvoSite::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = writeIni(QStringLiteral("quelvo-site.ini"), iniText());
+    QVERIFY(!m_ini.isEmpty());
+
+    const SiteCommand init
+        = runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"), m_ini });
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    const SiteCommand add = runSiteCommand(
+        { QStringLiteral("add-user"), kUser, kPassword, QStringLiteral("--config"), m_ini });
+    QVERIFY2(add.exitCode == 0, qPrintable(add.err));
+
+    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
+    if (!connection)
+        QFAIL(qPrintable(connection.error().message));
+    auto stored = selectFirstRow(*connection, QStringLiteral("select * from users"));
+    QVERIFY(stored.ok() && stored->has_value());
+    QCOMPARE((*stored)->text(QStringLiteral("username")), kUser);
+    QCOMPARE((*stored)->text(QStringLiteral("userpass")), md5(kPassword, 32));
+    QVERIFY((*stored)->dateTime(QStringLiteral("stime")).isValid());
+
+    QVERIFY2(m_site.start(m_ini), qPrintable(m_site.error()));
+}
+
+void TestQuelvoSite::cleanup()
+{
+    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
+    QVERIFY(connection.ok());
+    QVERIFY(execute(*connection, QStringLiteral("delete from conf")).ok());
+}
+
+void TestQuelvoSite::setConf(
+    const QVariant &allonoff, const QString &offwhy, const QString &adminlist, const QString &ver)
+{
+    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
+    QVERIFY(connection.ok());
+    QVERIFY(execute(*connection,
+        QStringLiteral("insert into conf (ver, adminlist, allonoff, offwhy, offtime) "
+                       "values (?, ?, ?, ?, ?)"),
+        { ver, adminlist, allonoff, offwhy, QStringLiteral("2026-12-24 08:00") })
+                .ok());
+}
+
+void TestQuelvoSite::loginAnswersWithItsTokens_data()
+{
+    const QString digest = md5(kPassword, 32);
+    const QString ok = QStringLiteral(
+        "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:甲乙丙|王五][nowver:3.1]");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<QString>("proof");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("empty name") << QString() << digest << currentKeyid() << "loginerr-noname";
+    QTest::newRow("empty password") << kUser << QString() << currentKeyid() << "loginerr-nopass";
+    QTest::newRow("keyid 20 minutes old")
+        << kUser << digest << rejectedKeyid(-20 * 60) << "loginerr-keyiderr";
+    QTest::newRow("keyid 7 minutes ahead")
+        << kUser << digest << rejectedKeyid(7 * 60) << "loginerr-keyiderr";
+    QTest::newRow("keyid of another check constant")
+        << kUser << digest << currentKeyid(0, QStringLiteral("7391")) << "loginerr-keyiderr";
+    QTest::newRow("keyid missing") << kUser << digest << QString() << "loginerr-keyiderr";
+    QTest::newRow("not registered")
+        << QStringLiteral("李四") << digest << currentKeyid() << "loginerr-needreg";
+    QTest::newRow("wrong digest") << kUser << md5(QStringLiteral("guess"), 32) << currentKeyid()
+                                  << "loginerr-passerr";
+    QTest::newRow("password sent undigested")
+        << kUser << kPassword << currentKeyid() << "loginerr-passerr";
+    QTest::newRow("ok") << kUser << digest << currentKeyid() << ok;
+    QTest::newRow("ok, clock 4 minutes behind") << kUser << digest << currentKeyid(-4 * 60) << ok;
+    QTest::newRow("ok, clock 4 minutes ahead") << kUser << digest << currentKeyid(4 * 60) << ok;
+}
+
+void TestQuelvoSite::loginAnswersWithItsTokens()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, digest);
+    QFETCH(QString, proof);
+    QFETCH(QString, reply);
+    QCOMPARE(fetch(m_site.baseUrl(), loginQuery(name, digest, proof), kTimeout), reply);
+}
+
+void TestQuelvoSite::confRowDecidesServiceAndAdmins_data()
+{
+    QTest::addColumn<QVariant>("allonoff");
+    QTest::addColumn<QString>("offwhy");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("closed with a reason")
+        << QVariant(0) << QStringLiteral("系统升级") << "login[allonoff:0][offwhy:系统升级]";
+    QTest::newRow("closed without a reason") << QVariant(0) << QString() << "login[allonoff:0]";
+    QTest::newRow("open: conf's admins and version")
+        << QVariant(1) << QStringLiteral("unused")
+        << "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:赵六,钱七][nowver:4.0]";
+    QTest::newRow("allonoff empty means open")
+        << QVariant(QMetaType::fromType<int>()) << QString()
+        << "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:赵六,钱七][nowver:4.0]";
+}
+
+void TestQuelvoSite::confRowDecidesServiceAndAdmins()
+{
+    QFETCH(QVariant, allonoff);
+    QFETCH(QString, offwhy);
+    QFETCH(QString, reply);
+    setConf(allonoff, offwhy, QStringLiteral("赵六,钱七"), QStringLiteral("4.0"));
+    QCOMPARE(
+        fetch(m_site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout),
+        reply);
+}
+
+void TestQuelvoSite::iniClosesTheServiceBeforeAccountChecks()
+{
+    const QString ini = writeIni(
+        QStringLiteral("closed.ini"), iniText(QStringLiteral("open=false\noffwhy=年底盘点\n")));
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
+    const QString closed = QStringLiteral("login[allonoff:0][offwhy:年底盘点]");
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout),
+        closed);
+    QCOMPARE(fetch(site.baseUrl(),
+                 loginQuery(QStringLiteral("李四"), QStringLiteral("x"), currentKeyid()), kTimeout),
+        closed);
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(kUser, QStringLiteral("x"), QStringLiteral("bad")),
+                 kTimeout),
+        QStringLiteral("loginerr-keyiderr"));
+}
+
+void TestQuelvoSite::downDatabaseGivesAReadableLoginFailure()
+{
+    QString text = iniText();
+    text.replace(QStringLiteral("address=127.0.0.1,1433"), QStringLiteral("address=127.0.0.1,9"));
+    SiteProcess site;
+    QVERIFY2(site.start(writeIni(QStringLiteral("down.ini"), text)), qPrintable(site.error()));
+    const QString query = loginQuery(kUser, md5(kPassword, 32), currentKeyid());
+    const QString reply = fetch(site.baseUrl(), query, kTimeout);
+    QVERIFY2(reply.startsWith(QStringLiteral("login")) && reply.contains(QStringLiteral("无法连接"))
+            && !reply.contains(QStringLiteral("loginok")),
+        qPrintable(reply));
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), reply);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("servers/ag2-127.0.0.1-9.sqlite"))));
+}
+
+void TestQuelvoSite::bankNoticeArrivesIntactAndIsListed()
+{
+    const QString bank = QStringLiteral("C++ & 数学#1");
+    const QString digest = md5(kPassword, 32);
+    const auto notice = [&](const QString &proof) {
+        return fetch(m_site.baseUrl(),
+            QStringLiteral("/ag2/addmantype.asp?username=") + encodeQueryValue(kUser)
+                + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=") + proof
+                + QStringLiteral("&mantype=") + encodeQueryValue(bank),
+            kTimeout);
+    };
+    QCOMPARE(notice(currentKeyid()), QStringLiteral("已记录题库通知【C++ & 数学#1】"));
+    QVERIFY(!notice(QStringLiteral("forged")).isEmpty());
+
+    const SiteCommand list = runSiteCommand(
+        { QStringLiteral("list"), QStringLiteral("notices"), QStringLiteral("--config"), m_ini });
+    QCOMPARE(list.exitCode, 0);
+    const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QStringLiteral("\tusername=张三\t"))
+            && lines[0].contains(QStringLiteral("\tmantype=C++ & 数学#1\t"))
+            && lines[0].endsWith(QStringLiteral("\tcheck=ok")),
+        qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(QStringLiteral("\tcheck=keyiderr")), qPrintable(lines[1]));
+    QVERIFY(!list.out.contains(digest));
+}
+
+void TestQuelvoSite::statisticsUploadIsRecordedAndCounted()
+{
+    const QString payload = QStringLiteral("|C++ & 数学#1,3,0,2,0,1|英语 A_%,0,0,0,0,0");
+    QCOMPARE(fetch(m_site.baseUrl(),
+                 QStringLiteral("/ag2/save2alltypeq12345.asp?alltxt=") + encodeQueryValue(payload),
+                 kTimeout),
+        QStringLiteral("已收到2个题库的统计数据。"));
+    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/save2alltypeq12345.asp"), kTimeout),
+        QStringLiteral("没有收到统计数据：请求缺少 alltxt。"));
+
+    const SiteCommand list = runSiteCommand(
+        { QStringLiteral("list"), QStringLiteral("uploads"), QStringLiteral("--config"), m_ini });
+    QCOMPARE(list.exitCode, 0);
+    const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].endsWith(QStringLiteral("\tsave2alltypeq12345\talltxt=") + payload),
+        qPrintable(lines[0]));
+}
+
+void TestQuelvoSite::unknownPagesAndGarbageQueriesDoNotHurt()
+{
+    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/other.asp"), kTimeout), QString());
+    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp.bak"), kTimeout), QString());
+    QCOMPARE(
+        fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp?%ZZ&&==&username=%FF%FE"), kTimeout),
+        QStringLiteral("loginerr-nopass"));
+    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp"), kTimeout),
+        QStringLiteral("loginerr-noname"));
+    QVERIFY(m_site.isRunning());
+}
+
+void TestQuelvoSite::digestCommandMatchesIndependentDigests()
+{
+    QFile file(QStringLiteral(QUELVO_FIXTURES_DIR "/ansi_md5.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    int checked = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+        const SiteCommand digest = runSiteCommand({ QStringLiteral("digest"), line.left(tab) });
+        QCOMPARE(digest.exitCode, 0);
+        QCOMPARE(digest.out.trimmed(), line.mid(tab + 1));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+void TestQuelvoSite::keyidCommandPrintsTheCurrentProof()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const SiteCommand printed
+        = runSiteCommand({ QStringLiteral("keyid"), QStringLiteral("--config"), m_ini });
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(printed.exitCode, 0);
+    bool matched = false;
+    for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1))
+        matched = matched || printed.out.trimmed() == keyid(t, kConstant);
+    QVERIFY2(matched, qPrintable(printed.out));
+}
+
+void TestQuelvoSite::addUserRefusesARegisteredName()
+{
+    const SiteCommand again = runSiteCommand({ QStringLiteral("add-user"), kUser,
+        QStringLiteral("other"), QStringLiteral("--config"), m_ini });
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("已注册")), qPrintable(again.err));
+    QCOMPARE(
+        fetch(m_site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout)
+            .left(7),
+        QStringLiteral("loginok"));
+}
+
+void TestQuelvoSite::initDbTakesAnExplicitTemplate()
+{
+    const QString path = m_dir.filePath(QStringLiteral("other/ag2.sqlite"));
+    const SiteCommand init = runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"),
+        m_ini, QStringLiteral("--template"), QStringLiteral("sqlite:") + path,
+        QStringLiteral("--address"), QStringLiteral("db.example,1433") });
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    auto connection = Connection::open(QStringLiteral("sqlite:") + path);
+    QVERIFY(connection.ok());
+    for (const QString &table : { QStringLiteral("users"), QStringLiteral("conf"),
+             QStringLiteral("alltype"), QStringLiteral("timu"), QStringLiteral("buylist") })
+        QVERIFY2(selectRows(*connection, QStringLiteral("select * from ") + table).ok(),
+            qPrintable(table));
+
+    const SiteCommand unreachable = runSiteCommand({ QStringLiteral("init-db"),
+        QStringLiteral("--config"), m_ini, QStringLiteral("--template"),
+        QStringLiteral("odbc:DRIVER={No Such Driver};SERVER={host};PWD={pwd}") });
+    QCOMPARE(unreachable.exitCode, 1);
+    QVERIFY2(unreachable.err.contains(QStringLiteral("无法连接服务器数据库")),
+        qPrintable(unreachable.err));
+    QVERIFY(!unreachable.err.contains(QStringLiteral("736")));
+}
+
+void TestQuelvoSite::badCommandLinesAndBusyPortsFailClearly()
+{
+    QCOMPARE(runSiteCommand({ QStringLiteral("frobnicate") }).exitCode, 2);
+    QCOMPARE(runSiteCommand({ QStringLiteral("add-user"), kUser }).exitCode, 2);
+    QCOMPARE(runSiteCommand({ QStringLiteral("list"), QStringLiteral("everything"),
+                                QStringLiteral("--config"), m_ini })
+                 .exitCode,
+        2);
+
+    QTcpServer busy;
+    QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
+    const SiteCommand serve = runSiteCommand({ QStringLiteral("serve"), QStringLiteral("--config"),
+        m_ini, QStringLiteral("--port"), QString::number(busy.serverPort()) });
+    QCOMPARE(serve.exitCode, 1);
+    QVERIFY2(serve.err.contains(QStringLiteral("端口")), qPrintable(serve.err));
+}
+
+QTEST_GUILESS_MAIN(TestQuelvoSite)
+#include "tst_quelvo_site.moc"
