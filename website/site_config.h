@@ -4,7 +4,8 @@
 
 // quelvo-site's settings, read from its own INI file. Every key has a default, so a missing file
 // or key runs the site with the defaults below. Relative paths are taken from the folder that
-// holds the INI file.
+// holds the INI file. A value holding ";" (ODBC connection strings) must stand in double
+// quotes, or the INI reader takes the rest of the line for a comment.
 //
 // Key (INI section/name)       Default
 // [listen]

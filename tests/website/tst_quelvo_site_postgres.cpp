@@ -1,0 +1,84 @@
+#include "../tikedit/support/postgres_fixture.h"
+#include "data/query.h"
+#include "data/website_client.h"
+#include "signin/keyid.h"
+#include "signin/md5.h"
+#include "signin/utf8_encode.h"
+#include "site_process.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kConstant = QStringLiteral("7391");
+const int kTimeout = 15000;
+
+QString loginQuery(const QString &name, const QString &digest)
+{
+    return QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(name)
+        + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=")
+        + keyid(QDateTime::currentDateTime(), kConstant) + QStringLiteral("&timu=");
+}
+
+} // namespace
+
+// The site over a PostgreSQL server reached through psqlODBC, as a self-hosted service runs it.
+class TestQuelvoSitePostgres : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loginAgainstPostgres();
+
+private:
+    PostgresFixture m_pg;
+};
+
+void TestQuelvoSitePostgres::loginAgainstPostgres()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Settings settings = m_pg.settings(dir.path());
+    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
+    QVERIFY(writeTextFile(ini,
+        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=%4\n"
+                       "[login]\nadminlist=管理员\n")
+            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin,
+                settings.serverPassword)));
+
+    // The schema is there already; init-db must find the dialect and apply it again unharmed.
+    const SiteCommand init
+        = runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"), ini });
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+    const QString name = QStringLiteral("王_五%");
+    const SiteCommand add = runSiteCommand({ QStringLiteral("add-user"), name,
+        QStringLiteral("口令"), QStringLiteral("--config"), ini });
+    QVERIFY2(add.exitCode == 0, qPrintable(add.err));
+
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
+    const QString digest = md5(QStringLiteral("口令"), 32);
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(name, digest), kTimeout),
+        QStringLiteral("loginok[adminlist:管理员][nowver:1.0]"));
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(name, md5(QStringLiteral("口"), 32)), kTimeout),
+        QStringLiteral("loginerr-passerr"));
+    // "_" and "%" match only themselves.
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(QStringLiteral("王x五%"), digest), kTimeout),
+        QStringLiteral("loginerr-needreg"));
+
+    auto connection = m_pg.open();
+    if (!connection)
+        QFAIL(qPrintable(connection.error().message));
+    QVERIFY(execute(*connection,
+        QStringLiteral("insert into conf (ver, adminlist, allonoff, offwhy) values "
+                       "(?, ?, ?, ?)"),
+        { QStringLiteral("2.0"), QString(), 0, QStringLiteral("迁移数据") })
+                .ok());
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(name, digest), kTimeout),
+        QStringLiteral("login[allonoff:0][offwhy:迁移数据]"));
+}
+
+QTEST_GUILESS_MAIN(TestQuelvoSitePostgres)
+#include "tst_quelvo_site_postgres.moc"
