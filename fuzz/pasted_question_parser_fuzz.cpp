@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -73,9 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t setup = data[0];
     const auto bytes = reinterpret_cast<const char *>(data + 1);
     const auto length = qsizetype(size - 1);
-    const QString text = (setup / 12) % 2
-        ? QString(reinterpret_cast<const QChar *>(bytes), length / 2)
-        : QString::fromUtf8(bytes, length);
+    QString text;
+    if ((setup / 12) % 2) {
+        // Copied rather than cast: the bytes need not be aligned for char16_t.
+        text.resize(length / 2);
+        std::memcpy(text.data(), bytes, size_t(text.size()) * sizeof(QChar));
+    } else {
+        text = QString::fromUtf8(bytes, length);
+    }
     const QStringList fields = text.split(QChar(0));
 
     PasteInput input;

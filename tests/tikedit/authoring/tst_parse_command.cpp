@@ -1,6 +1,5 @@
 #include "authoring/parse_command.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,12 +141,12 @@ void TestParseCommand::rejectsBadInput_data()
     QTest::addColumn<QString>("errorPart");
 
     const QString boxes = u"{boxes}"_qs;
-    QTest::newRow("missing file") << QStringList { u"没有这个文件.txt"_qs } << QByteArray()
+    QTest::newRow("missing file") << QStringList { u"{dir}/没有这个文件.txt"_qs } << QByteArray()
                                   << u"不存在"_qs;
     QTest::newRow("folder as file")
         << QStringList { u"{dir}"_qs } << QByteArray() << u"无法读取"_qs;
     QTest::newRow("missing boxes file")
-        << QStringList { u"--boxes"_qs, u"没有.json"_qs } << QByteArray() << u"不存在"_qs;
+        << QStringList { u"--boxes"_qs, u"{dir}/没有.json"_qs } << QByteArray() << u"不存在"_qs;
     QTest::newRow("boxes not JSON")
         << QStringList { u"--boxes"_qs, boxes } << QByteArray("{timu") << u"JSON"_qs;
     QTest::newRow("boxes not an object")
@@ -176,7 +175,6 @@ void TestParseCommand::rejectsBadInput()
         argument.replace(u"{boxes}"_qs, boxes);
         argument.replace(u"{dir}"_qs, m_dir->path());
     }
-    QDir::setCurrent(m_dir->path());
 
     const Run run = runParse(arguments, kQuestion);
     QCOMPARE(run.status, 2);
