@@ -1,7 +1,5 @@
 #include "signin/md5.h"
 
-#include <QStringEncoder>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,13 +9,13 @@ namespace {
 // The code page's code of one UTF-16 unit, as a signed 16-bit value widened to 32 bits: the
 // lead byte of a double-byte code is 0x81 or more, so such codes are negative and set every
 // bit above their two bytes.
-std::uint32_t ansiCode(QChar unit)
+std::uint32_t ansiCode(QChar unit, const QString &codePage)
 {
     if (unit.unicode() < 0x80)
         return unit.unicode();
-    QStringEncoder encoder("GBK");
-    const QByteArray bytes = encoder.encode(QStringView(&unit, 1));
-    if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2)
+    // A lone surrogate encodes to nothing; a code longer than two bytes is no ANSI code.
+    const QByteArray bytes = encodeAnsi(QString(unit), codePage);
+    if (bytes.isEmpty() || bytes.size() > 2)
         return '?';
     if (bytes.size() == 1)
         return static_cast<std::uint8_t>(bytes[0]);
@@ -28,13 +26,13 @@ std::uint32_t ansiCode(QChar unit)
 
 // The message as little-endian 32-bit words with padding and bit length in place; one byte
 // position per character, codes ORed in at their position.
-std::vector<std::uint32_t> messageWords(const QString &text)
+std::vector<std::uint32_t> messageWords(const QString &text, const QString &codePage)
 {
     const auto length = static_cast<std::uint64_t>(text.size());
     const std::size_t wordCount = ((length + 8) / 64 + 1) * 16;
     std::vector<std::uint32_t> words(wordCount, 0);
     for (qsizetype i = 0; i < text.size(); ++i)
-        words[i / 4] |= ansiCode(text[i]) << (8 * (i % 4));
+        words[i / 4] |= ansiCode(text[i], codePage) << (8 * (i % 4));
     words[length / 4] |= std::uint32_t(0x80) << (8 * (length % 4));
     words[wordCount - 2] = static_cast<std::uint32_t>(length << 3);
     words[wordCount - 1] = static_cast<std::uint32_t>(length >> 29);
@@ -213,9 +211,9 @@ void transform(std::array<std::uint32_t, 4> &state, const std::uint32_t *block)
 
 } // namespace
 
-QString md5(const QString &text, int form)
+QString md5(const QString &text, int form, const QString &codePage)
 {
-    const std::vector<std::uint32_t> words = messageWords(text);
+    const std::vector<std::uint32_t> words = messageWords(text, codePage);
     std::array<std::uint32_t, 4> state = { 0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476 };
     for (std::size_t offset = 0; offset < words.size(); offset += 16)
         transform(state, words.data() + offset);
