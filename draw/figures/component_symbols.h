@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// One entry of the component list: its list text and the key of its bitmaps. The key names
+// the horizontal bitmap; the key with "v" appended names the vertical one.
+struct Component
+{
+    QString text;
+    QString key;
+};
+
+// The nine components in list order, the resistor first.
+const QList<Component> &components();
+
+// The one-bit symbol bitmap of a resource name such as "r", "RV" or "Gnd" (case does not
+// matter); a null image for an unknown name.
+QImage symbolBitmap(const QString &key);
+
+// The horizontal or vertical bitmap of the component at a list position.
+QImage componentBitmap(int position, bool vertical);
+
+// The preview box of the component window. It holds the largest symbol, and the stamp takes
+// its size.
+inline constexpr QSize kStampBoxSize(95, 95);
+
+// A white box of `box` size with the bitmap at its top-left corner, as the preview shows it.
+QImage inStampBox(const QImage &bitmap, QSize box = kStampBoxSize);
