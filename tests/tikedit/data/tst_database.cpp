@@ -1,0 +1,246 @@
+#include "data/database.h"
+#include "data/query.h"
+#include "data/settings.h"
+
+#include "postgres_fixture.h"
+#include "sqlite_home_fixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+// A loopback port with nothing listening on it.
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QString pgTemplate(const QString &port, const QString &password)
+{
+    return QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;UID=%3;PWD=%4;"
+                          "DATABASE=postgres;ByteaAsLongVarBinary=1")
+        .arg(qEnvironmentVariable("QUELVO_PG_HOST"), port, qEnvironmentVariable("QUELVO_PG_USER"),
+            password);
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+    PostgresFixture m_pg;
+
+private slots:
+    void splitAddressTakesHostAndPort_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("host and port") << "db.example,25159"
+                                       << "db.example"
+                                       << "25159";
+        QTest::newRow("spaces") << " 10.0.0.1 , 1433 "
+                                << "10.0.0.1"
+                                << "1433";
+        QTest::newRow("no port") << "127.0.0.1"
+                                 << "127.0.0.1"
+                                 << "1433";
+        QTest::newRow("empty port") << "h,"
+                                    << "h"
+                                    << "1433";
+        QTest::newRow("typed text")
+            << QStringLiteral("主服务器") << QStringLiteral("主服务器") << "1433";
+    }
+    void splitAddressTakesHostAndPort()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        const ServerAddress split = splitAddress(address);
+        QCOMPARE(split.host, host);
+        QCOMPARE(split.port, port);
+    }
+
+    void fillTemplateReplacesPlaceholdersOnce()
+    {
+        const TemplateValues values { "/home/家", "db,25159", "sa", "p{uid}w" };
+        QCOMPARE(fillTemplate(QStringLiteral("odbc:DRIVER={FreeTDS};SERVER={host},{port};"
+                                             "UID={uid};PWD={pwd};X={address};Y={other}"),
+                     values),
+            QStringLiteral("odbc:DRIVER={FreeTDS};SERVER=db,25159;UID=sa;PWD=p{uid}w;"
+                           "X=db,25159;Y={other}"));
+        QCOMPARE(fillTemplate(QStringLiteral("sqlite:{home}/anguidb.sqlite"), values),
+            QStringLiteral("sqlite:/home/家/anguidb.sqlite"));
+    }
+
+    void openFailuresAreCannotConnect_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("needsPostgres");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("unknown scheme") << "mysql:x" << false << "sqlite:";
+        QTest::newRow("missing server file")
+            << "sqlite:/nonexistent/ag2.sqlite" << false << "ag2.sqlite";
+        QTest::newRow("missing ODBC driver")
+            << "odbc:DRIVER={No Such Driver};SERVER=x" << false << "No Such Driver";
+        QTest::newRow("FreeTDS, nothing listening")
+            << QStringLiteral("odbc:DRIVER={FreeTDS};SERVER=127.0.0.1,%1;UID=sa;PWD=736;"
+                              "DATABASE=ag2;TDS_Version=7.4")
+                   .arg(closedPort())
+            << false << "FreeTDS";
+        QTest::newRow("PostgreSQL, nothing listening")
+            << pgTemplate(QString::number(closedPort()), "x") << true << "refused";
+        QTest::newRow("PostgreSQL, wrong password")
+            << pgTemplate(qEnvironmentVariable("QUELVO_PG_PORT"), "wrong") << true << "password";
+    }
+    void openFailuresAreCannotConnect()
+    {
+        QFETCH(QString, connection);
+        QFETCH(bool, needsPostgres);
+        QFETCH(QString, mentions);
+        if (needsPostgres)
+            QUELVO_REQUIRE_POSTGRES(m_pg);
+        const QStringList before = QSqlDatabase::connectionNames();
+        OpenOptions options;
+        options.timeoutSeconds = 2;
+        const Result<Connection> opened = Connection::open(connection, options);
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error().number, kErrorCannotConnect);
+        QVERIFY2(opened.error().message.contains(mentions, Qt::CaseInsensitive),
+            qPrintable(opened.error().message));
+        QCOMPARE(QSqlDatabase::connectionNames(), before);
+        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/ag2.sqlite")));
+    }
+
+    void silentServerTimesOut()
+    {
+        // Accepts the connection but never answers, like a server that hangs.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        OpenOptions options;
+        options.timeoutSeconds = 1;
+        const Result<Connection> opened = Connection::open(
+            QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;UID=a;"
+                           "PWD=b;DATABASE=ag2")
+                .arg(silent.serverPort()),
+            options);
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error().number, kErrorCannotConnect);
+        QVERIFY2(opened.error().message.contains(QStringLiteral("timeout")),
+            qPrintable(opened.error().message));
+    }
+
+    void connectionIsRemovedWhenDropped()
+    {
+        SqliteHome home;
+        QString name;
+        {
+            Result<Connection> local = home.openLocal();
+            QVERIFY(local.ok());
+            name = local->name();
+            QVERIFY(QSqlDatabase::contains(name));
+            Connection moved = std::move(local).value();
+            QCOMPARE(moved.name(), name);
+            QVERIFY(moved.database().isOpen());
+        }
+        QVERIFY(!QSqlDatabase::contains(name));
+    }
+
+    void everyConnectionHasItsOwnName()
+    {
+        SqliteHome home;
+        Result<Connection> first = home.openLocal();
+        Result<Connection> second = home.openLocal();
+        QVERIFY(first.ok() && second.ok());
+        QVERIFY(first->name() != second->name());
+    }
+
+    void openLocalCreatesDatabaseOnce()
+    {
+        SqliteHome home;
+        const QString file = home.filePath(QStringLiteral("anguidb.sqlite"));
+        QVERIFY(!QFile::exists(file));
+        {
+            Result<Connection> local = home.openLocal();
+            QVERIFY2(local.ok(), qPrintable(local.ok() ? QString() : local.error().message));
+            QCOMPARE(local->dialect(), Dialect::Sqlite);
+            QVERIFY(insertRow(*local, QStringLiteral("alltype"),
+                { { QStringLiteral("mantype"), QStringLiteral("数学") } })
+                        .ok());
+        }
+        QVERIFY(QFile::exists(file));
+        Result<Connection> again = home.openLocal();
+        QVERIFY(again.ok());
+        const Result<QVariant> count
+            = selectValue(*again, QStringLiteral("SELECT COUNT(*) FROM alltype"));
+        QVERIFY(count.ok());
+        QCOMPARE(count->toInt(), 1);
+    }
+
+    void openLocalReportsUnusableFile()
+    {
+        SqliteHome home;
+        QFile garbage(home.filePath(QStringLiteral("anguidb.sqlite")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        Result<Connection> local = home.openLocal();
+        // SQLite opens lazily: the damage shows at the first statement, as an error value.
+        if (local.ok()) {
+            const Result<QVariant> count
+                = selectValue(*local, QStringLiteral("SELECT COUNT(*) FROM timu"));
+            QVERIFY(!count.ok());
+            QVERIFY(count.error().number != 0);
+        }
+    }
+
+    void openLocalReportsUncreatableFolder()
+    {
+        SqliteHome home;
+        QFile blocker(home.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Settings settings = home.settings();
+        settings.localTemplate = QStringLiteral("sqlite:{home}/blocker/sub/anguidb.sqlite");
+        const Result<Connection> local = openLocal(settings);
+        QVERIFY(!local.ok());
+        QCOMPARE(local.error().number, kErrorCannotConnect);
+    }
+
+    void openServerNeverCreatesMissingSqliteServer()
+    {
+        SqliteHome home;
+        const Result<Connection> server
+            = openServer(home.settings(), QStringLiteral("127.0.0.1,1"));
+        QVERIFY(!server.ok());
+        QCOMPARE(server.error().number, kErrorCannotConnect);
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("servers/ag2-127.0.0.1-1.sqlite"))));
+
+        QVERIFY(home.createServer(QStringLiteral("127.0.0.1,1")).ok());
+        QVERIFY(openServer(home.settings(), QStringLiteral("127.0.0.1,1")).ok());
+    }
+
+    void openServerUsesTemplateAndLogin()
+    {
+        QUELVO_REQUIRE_POSTGRES(m_pg);
+        SqliteHome home;
+        Result<Connection> server = openServer(m_pg.settings(home.path()), m_pg.address());
+        QVERIFY2(server.ok(), qPrintable(server.ok() ? QString() : server.error().message));
+        QCOMPARE(server->dialect(), Dialect::PostgreSql);
+
+        Settings wrong = m_pg.settings(home.path());
+        wrong.serverPassword = QStringLiteral("wrong");
+        const Result<Connection> refused = openServer(wrong, m_pg.address(), 2);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().number, kErrorCannotConnect);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
