@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -27,10 +28,15 @@ QTextStream &err()
     return stream;
 }
 
-// The database named without its password, for messages.
+// The database named for messages, with whatever follows PWD= masked: a template may hold the
+// password itself instead of {pwd}.
 QString databaseName(const SiteConfig &config)
 {
-    return config.databaseTemplate + QStringLiteral(" @ ") + config.databaseAddress;
+    static const QRegularExpression password(
+        QStringLiteral("(PWD=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    QString shown = config.databaseTemplate;
+    shown.replace(password, QStringLiteral("\\1***"));
+    return shown + QStringLiteral(" @ ") + config.databaseAddress;
 }
 
 } // namespace
