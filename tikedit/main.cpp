@@ -1,0 +1,55 @@
+#include "authoring/parse_command.h"
+#include "data/home_folder.h"
+#include "data/settings.h"
+#include "signin/run_variables.h"
+#include "windows/form1.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// `tikedit parse …` works on text only, so it runs without a display.
+int runParse(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = runParseCommand(arguments, in, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 2 && qstrcmp(argv[1], "parse") == 0)
+        return runParse(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tikedit"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tikedit"));
+
+    const auto home = prepareHomeFolder(homeFolderSources(QApplication::arguments()));
+    if (!home) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tikedit"),
+            QStringLiteral("【错误】无法使用程序文件夹：") + home.error().message
+                + QStringLiteral("。请用 --home 指定一个可写的文件夹。"));
+        return 1;
+    }
+    const Settings settings = loadSettings(*home);
+    RunVariables run;
+    Form1 login(settings, run);
+    QObject::connect(&login, &Form1::endProgram, &app, &QApplication::quit, Qt::QueuedConnection);
+    login.show();
+    return app.exec();
+}

@@ -1,0 +1,133 @@
+#include "form1.h"
+
+#include "data/settings.h"
+#include "data/website_client.h"
+#include "form11.h"
+#include "qt_interaction.h"
+#include "signin/account_file.h"
+#include "signin/login.h"
+#include "signin/name_rules.h"
+#include "signin/registration.h"
+#include "signin/run_variables.h"
+#include "ui_form1.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+const QString kUpdateNotice = QStringLiteral(
+    "即将打开官网下载页面，请下载后确保现在已运行的《Quelvo》已经退出，再解压覆盖文件并重新打开"
+    "刷题软件。");
+
+} // namespace
+
+Form1::Form1(const Settings &settings, RunVariables &run, Interaction *interaction, QWidget *parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::Form1>())
+    , m_settings(settings)
+    , m_run(run)
+{
+    m_ui->setupUi(this);
+    if (!interaction) {
+        m_ownInteraction = std::make_unique<QtInteraction>(this);
+        interaction = m_ownInteraction.get();
+    }
+    m_interaction = interaction;
+
+    m_ui->Combo3->setCurrentText(kLoginServerBoxText);
+    m_ui->websiteLabel->setText(
+        QStringLiteral("(登录到") + settings.websiteHost + QStringLiteral("官网)"));
+
+    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::onNameChanged);
+    connect(m_ui->Text1, &QLineEdit::returnPressed, m_ui->Command1, &QPushButton::click);
+    connect(m_ui->Text2, &QLineEdit::returnPressed, m_ui->Command1, &QPushButton::click);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::onLogin);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::onRegister);
+    connect(m_ui->Label9, &ClickableLabel::clicked, this, [this] {
+        onLinkClicked(m_settings.websiteUrl + QStringLiteral("/showpluspic.asp?id=53"));
+    });
+    connect(m_ui->Label10, &ClickableLabel::clicked, this,
+        [this] { onLinkClicked(m_settings.shopUrl); });
+
+    m_run = initialRunVariables(settings);
+    const SavedAccount saved = readAccountFile(settings.homeFolder, settings.ansiCodePage);
+    m_run.username = saved.username;
+    m_run.userpass = saved.userpass;
+    m_run.usertimu = saved.usertimu;
+    // The name goes first: changing the name box clears the password box.
+    if (!m_run.username.isEmpty())
+        m_ui->Text1->setText(m_run.username);
+    if (!m_run.userpass.isEmpty())
+        m_ui->Text2->setText(m_run.userpass);
+}
+
+Form1::~Form1() = default;
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit endProgram();
+}
+
+void Form1::onNameChanged(const QString &text)
+{
+    if (!m_ui->Text2->text().isEmpty())
+        m_ui->Text2->clear();
+    const QString cleaned = filterName(text);
+    if (cleaned != text) {
+        const int cursor = m_ui->Text1->cursorPosition() - int(text.size() - cleaned.size());
+        m_ui->Text1->setText(cleaned);
+        m_ui->Text1->setCursorPosition(qMax(0, cursor));
+    }
+}
+
+void Form1::setButtonsEnabled(bool enabled)
+{
+    m_ui->Command1->setEnabled(enabled);
+    m_ui->Command2->setEnabled(enabled);
+}
+
+void Form1::onLogin()
+{
+    const LoginContext context { m_settings,
+        [this](const QString &pathAndQuery) { return fetch(m_settings, pathAndQuery); },
+        [this] { setButtonsEnabled(false); } };
+    const SignInOutcome outcome
+        = signIn(m_ui->Text1->text(), m_ui->Text2->text(), m_run, context, *m_interaction);
+    m_ui->Text2->setText(outcome.passwordBox);
+    setButtonsEnabled(outcome.buttonsEnabled);
+    if (outcome.next == SignInNext::EndProgram)
+        emit endProgram();
+    else if (outcome.next == SignInNext::OpenAddQuestion)
+        openAddQuestion(outcome.preselectBank);
+}
+
+void Form1::onRegister()
+{
+    const RegistrationContext context { m_settings, [this] { setButtonsEnabled(false); } };
+    const SignInOutcome outcome = registerAccount(m_ui->Text1->text(), m_ui->Text2->text(),
+        m_ui->Combo3->currentText(), m_run, context, *m_interaction);
+    m_ui->Text2->setText(outcome.passwordBox);
+    setButtonsEnabled(outcome.buttonsEnabled);
+    if (outcome.next == SignInNext::EndProgram)
+        emit endProgram();
+}
+
+void Form1::onLinkClicked(const QString &url)
+{
+    m_interaction->inform(kUpdateNotice);
+    m_interaction->openUrl(url);
+}
+
+void Form1::openAddQuestion(const QString &preselectBank)
+{
+    if (!m_form11) {
+        m_form11 = std::make_unique<Form11>(
+            m_settings, m_run, m_ownInteraction ? nullptr : m_interaction);
+        connect(m_form11.get(), &Form11::endProgram, this, &Form1::endProgram);
+    }
+    if (!preselectBank.isEmpty())
+        m_form11->setBank(preselectBank);
+    m_form11->show();
+    hide();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "authoring/add_question_opening.h"
+#include "authoring/pasted_question_parser.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Form11;
+}
+class Interaction;
+class QCheckBox;
+class QPlainTextEdit;
+struct RunVariables;
+struct Settings;
+
+// The add-question window, Tikedit's main window after sign-in. It opens once, lives until the
+// end of the program, and closing it saves the account and progress.
+class Form11 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Opens the window's contents (server caption, administrator buttons, bank list) at once.
+    // interaction: the dialogs to use; nullptr for the window's own message boxes.
+    Form11(const Settings &settings, RunVariables &run, Interaction *interaction = nullptr,
+        QWidget *parent = nullptr);
+    ~Form11() override;
+
+    // The window variables (download, senum, timu0save, why0save).
+    AddQuestionVariables &variables() { return m_variables; }
+
+    // Sets the bank box text as another window does; the sequence number follows.
+    void setBank(const QString &bank);
+
+    // The ticked type box, TickedType::None when none is ticked.
+    TickedType tickedType() const;
+
+signals:
+    // Saved and closed: the program is to end now.
+    void endProgram();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void open();
+    void onTypeClicked(int index, bool checked);
+    void lookUpSequenceNumber(TickedType type);
+    void onBankTextChanged();
+    void onSequenceNumberChanged(const QString &text);
+    void onTopClicked();
+    void pasteQuestion();
+    void setFillColour(QWidget *box, bool empty);
+    void setRowsEFVisible(bool visible);
+
+    QCheckBox *typeBox(int index) const;
+    QPlainTextEdit *optionBox(int index) const;
+
+    std::unique_ptr<Ui::Form11> m_ui;
+    const Settings &m_settings;
+    RunVariables &m_run;
+    std::unique_ptr<Interaction> m_ownInteraction;
+    Interaction *m_interaction;
+    AddQuestionVariables m_variables;
+    bool m_onTop = false;
+};
