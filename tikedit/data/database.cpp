@@ -33,8 +33,13 @@ Dialect dialectOf(const QSqlDatabase &db)
     default:
         break;
     }
-    // The ODBC driver reports Jet as "ACCESS", which Qt does not classify.
+    // Qt classifies by the DBMS name the ODBC driver reports; Jet ("ACCESS") is not among them.
     const QString connection = db.databaseName();
+    if (connection.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)
+        || connection.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive))
+        return Dialect::SqlServer;
+    if (connection.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        return Dialect::PostgreSql;
     if (connection.contains(QLatin1String("Access"), Qt::CaseInsensitive)
         || connection.contains(QLatin1String(".mdb"), Qt::CaseInsensitive)
         || connection.contains(QLatin1String(".accdb"), Qt::CaseInsensitive))
