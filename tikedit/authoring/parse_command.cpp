@@ -2,7 +2,6 @@
 
 #include "pasted_question_parser.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,6 +98,64 @@ QByteArray boxesToJson(const QuestionBoxes &boxes)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+const char16_t kUsage[]
+    = uR"(用法：tikedit parse [--type 题型] [--edit-window] [--boxes 文件] [文件]
+把粘贴的题目文字拆分为题目、选项和答案，结果以一个 JSON 对象输出（键 timu、answer、SA…SF）。
+
+  --type 题型      勾选的题型：单选题、多选题、判断题、填空题或应用题；不给出时不勾选任何题型
+  --edit-window    按编辑题目窗口的规则拆分
+  --boxes 文件     从此 JSON 对象文件取各框原有的文字；不给出时各框为空
+  -h, --help       显示本说明
+  文件             粘贴的文字（UTF-8）；不给出时从标准输入读取
+)";
+
+struct Arguments
+{
+    std::optional<QString> type;
+    bool editWindow = false;
+    std::optional<QString> boxesFile;
+    QStringList files;
+    bool help = false;
+};
+
+// Options take their value as the next word or after "=" (--type=单选题); "--" ends the options.
+Result<Arguments> parseArguments(const QStringList &words)
+{
+    Arguments arguments;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (optionsEnded || !word.startsWith(u'-') || word == u"-") {
+            arguments.files.append(word);
+            continue;
+        }
+        if (word == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        const qsizetype equals = word.indexOf(u'=');
+        const QString name = equals < 0 ? word : word.left(equals);
+        if (name == u"-h" || name == u"--help" || name == u"--edit-window") {
+            if (equals >= 0)
+                return { std::nullopt, { QStringLiteral("选项【%1】不带值。").arg(name) } };
+            (name == u"--edit-window" ? arguments.editWindow : arguments.help) = true;
+            continue;
+        }
+        if (name != u"--type" && name != u"--boxes")
+            return { std::nullopt, { QStringLiteral("未知的选项【%1】。").arg(word) } };
+        QString value;
+        if (equals >= 0) {
+            value = word.mid(equals + 1);
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            return { std::nullopt, { QStringLiteral("选项【%1】后缺少它的值。").arg(name) } };
+        }
+        (name == u"--type" ? arguments.type : arguments.boxesFile) = value;
+    }
+    return { std::move(arguments), {} };
+}
+
 int fail(QTextStream &err, const QString &message)
 {
     err << message << '\n';
@@ -111,66 +168,45 @@ int fail(QTextStream &err, const QString &message)
 int runParseCommand(
     const QStringList &arguments, QTextStream &in, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("把粘贴的题目文字拆分为题目、选项和答案，结果以 JSON 输出。"));
-    const QCommandLineOption typeOption(QStringLiteral("type"),
-        QStringLiteral(
-            "勾选的题型：单选题、多选题、判断题、填空题或应用题；不给出时不勾选任何题型。"),
-        QStringLiteral("题型"));
-    const QCommandLineOption editOption(
-        QStringLiteral("edit-window"), QStringLiteral("按编辑题目窗口的规则拆分。"));
-    const QCommandLineOption boxesOption(QStringLiteral("boxes"),
-        QStringLiteral("从此 JSON 文件（键 timu、answer、SA…SF）取各框原有的文字。"),
-        QStringLiteral("文件"));
-    const QCommandLineOption helpOption(
-        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("显示本说明。"));
-    parser.addOption(typeOption);
-    parser.addOption(editOption);
-    parser.addOption(boxesOption);
-    parser.addOption(helpOption);
-    parser.addPositionalArgument(QStringLiteral("文件"),
-        QStringLiteral("粘贴的文字（UTF-8）；不给出时从标准输入读取。"), QStringLiteral("[文件]"));
-
-    if (!parser.parse(QStringList { QStringLiteral("tikedit parse") } + arguments))
-        return fail(err, parser.errorText() + QStringLiteral("\n用法：") + parser.helpText());
-    if (parser.isSet(helpOption)) {
-        out << parser.helpText();
+    const auto parsed = parseArguments(arguments);
+    if (!parsed.value)
+        return fail(err, parsed.error.message + u'\n' + QString::fromUtf16(kUsage));
+    const Arguments &given = *parsed.value;
+    if (given.help) {
+        out << QString::fromUtf16(kUsage);
         out.flush();
         return 0;
     }
 
     PasteInput input;
-    input.window = parser.isSet(editOption) ? PasteWindow::EditQuestion : PasteWindow::AddQuestion;
-    if (parser.isSet(typeOption)) {
-        const QString typeText = parser.value(typeOption);
-        const auto type = tickedTypeFromText(typeText);
+    input.window = given.editWindow ? PasteWindow::EditQuestion : PasteWindow::AddQuestion;
+    if (given.type) {
+        const auto type = tickedTypeFromText(*given.type);
         if (!type || *type == TickedType::None)
             return fail(err,
                 QStringLiteral("未知的题型【%1】；可用：单选题、多选题、判断题、填空题、应用题。")
-                    .arg(typeText));
+                    .arg(*given.type));
         input.ticked = *type;
     }
 
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return fail(err, QStringLiteral("只能给出一个文件，却给出了 %1 个。").arg(files.size()));
+    if (given.files.size() > 1)
+        return fail(
+            err, QStringLiteral("只能给出一个文件，却给出了 %1 个。").arg(given.files.size()));
 
-    if (parser.isSet(boxesOption)) {
-        const QString path = parser.value(boxesOption);
-        const auto bytes = readFile(path);
+    if (given.boxesFile) {
+        const auto bytes = readFile(*given.boxesFile);
         if (!bytes.value)
             return fail(err, bytes.error.message);
-        const auto boxes = boxesFromJson(path, *bytes.value);
+        const auto boxes = boxesFromJson(*given.boxesFile, *bytes.value);
         if (!boxes.value)
             return fail(err, boxes.error.message);
         input.boxes = *boxes.value;
     }
 
-    if (files.isEmpty()) {
+    if (given.files.isEmpty()) {
         input.pasted = in.readAll();
     } else {
-        const auto bytes = readFile(files.first());
+        const auto bytes = readFile(given.files.first());
         if (!bytes.value)
             return fail(err, bytes.error.message);
         input.pasted = decodeUtf8(*bytes.value);

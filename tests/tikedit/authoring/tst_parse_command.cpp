@@ -61,6 +61,7 @@ private slots:
     void parsesFileWithByteOrderMark();
     void startsFromGivenBoxesInTheEditWindow();
     void keepsLineBreaksAsCrLf();
+    void printsUsageOnHelp();
     void rejectsBadInput_data();
     void rejectsBadInput();
     void runsAsTikeditParse();
@@ -134,6 +135,13 @@ void TestParseCommand::keepsLineBreaksAsCrLf()
     QCOMPARE(boxesOf(run.out), expectedBoxes(u"第一行\r\n第二行\r\n"_qs, {}, { u"一\r\n二"_qs }));
 }
 
+void TestParseCommand::printsUsageOnHelp()
+{
+    const Run run = runParse({ u"--help"_qs }, kQuestion);
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.startsWith("用法：tikedit parse"));
+}
+
 void TestParseCommand::rejectsBadInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -159,6 +167,8 @@ void TestParseCommand::rejectsBadInput_data()
                                   << u"【问答题】"_qs;
     QTest::newRow("type without value")
         << QStringList { u"--type"_qs } << QByteArray() << u"type"_qs;
+    QTest::newRow("value for a switch")
+        << QStringList { u"--edit-window=1"_qs } << QByteArray() << u"不带值"_qs;
     QTest::newRow("unknown option") << QStringList { u"--fast"_qs } << QByteArray() << u"fast"_qs;
     QTest::newRow("two files") << QStringList { u"a.txt"_qs, u"b.txt"_qs } << QByteArray()
                                << u"一个文件"_qs;
