@@ -249,7 +249,9 @@ QRect Surface::floodFill(QPoint seed, const QColor &border, const QColor &fill)
 void Surface::roundRect(QPoint corner1, QPoint corner2)
 {
     // The corners are those of a device rectangle whose right and bottom edges lie outside.
-    const QRect box = QRect(corner1, corner2).normalized().adjusted(0, 0, -1, -1);
+    // (QRect::normalized() would move reversed corners by a pixel.)
+    const QRect box(QPoint(qMin(corner1.x(), corner2.x()), qMin(corner1.y(), corner2.y())),
+        QPoint(qMax(corner1.x(), corner2.x()) - 1, qMax(corner1.y(), corner2.y()) - 1));
     if (box.isEmpty())
         return;
     if (m_penWidth > 1) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "canvas/surface.h"
+#include "canvas/undo_history.h"
+#include "interaction.h"
+
+#include <optional>
+
+// New, open and save of the canvas, with their prompts and dialogs through Interaction.
+// A cancelled dialog ends a command silently; a picture that cannot be written is reported.
+
+// The filter of the open and save dialogs; its first entry is preselected.
+QString pictureFileFilter();
+
+// Writes the image as a Windows bitmap, whatever the file name's extension, replacing an
+// existing file. Returns the reason on failure.
+std::optional<QString> writeBitmap(const QImage &image, const QString &path);
+
+// Runs the save dialog and writes the canvas's image. False when cancelled or not written.
+bool savePicture(const Surface &canvas, Interaction &interaction);
+
+// Runs the open dialog and makes the chosen picture the canvas's background picture, the
+// canvas taking the picture's size. False when cancelled or the file cannot be read; the canvas
+// is then as it was.
+bool openPicture(Surface &canvas, Interaction &interaction);
+
+enum class NewVersion {
+    Menu, // leaves the undo history alone
+    Toolbar // empties the undo history after the prompt's Yes or No
+};
+enum class NewOutcome { Nothing, Saved, Cleared };
+
+// The save prompt, then on Yes a save (the canvas keeps its drawing), on No a white canvas of
+// 756 × 388. The window applies the side-panel rule after Cleared.
+NewOutcome newPicture(
+    Surface &canvas, UndoHistory &history, Interaction &interaction, NewVersion version);
+
+// The canvas size at start and after a new picture.
+constexpr QSize kStartCanvasSize { 756, 388 };
