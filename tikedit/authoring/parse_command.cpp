@@ -1,5 +1,6 @@
 #include "parse_command.h"
 
+#include "data/result.h"
 #include "pasted_question_parser.h"
 
 #include <QFile>
@@ -7,38 +8,31 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
+#include <array>
 #include <optional>
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kFailureStatus = 2;
 
 constexpr std::array<QStringView, 6> kOptionKeys = { u"SA", u"SB", u"SC", u"SD", u"SE", u"SF" };
 
-struct CommandError
+Error failure(const QString &message)
 {
-    QString message;
-};
-
-template <typename T> struct Result
-{
-    std::optional<T> value;
-    CommandError error;
-};
+    return { kErrorUnknown, message };
+}
 
 Result<QByteArray> readFile(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return { std::nullopt, { QStringLiteral("文件【%1】不存在，请检查路径。").arg(path) } };
+        return failure(QStringLiteral("文件【%1】不存在，请检查路径。").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        return { std::nullopt,
-            { QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()) } };
+        return failure(QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return { std::nullopt,
-            { QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()) } };
-    return { std::move(bytes), {} };
+        return failure(QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()));
+    return std::move(bytes);
 }
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -53,16 +47,13 @@ Result<QuestionBoxes> boxesFromJson(const QString &path, const QByteArray &bytes
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return { std::nullopt,
-            { QStringLiteral("文件【%1】不是有效的 JSON（第 %2 个字节处：%3）。")
-                    .arg(path)
-                    .arg(parseError.offset)
-                    .arg(parseError.errorString()) } };
+        return failure(QStringLiteral("文件【%1】不是有效的 JSON（第 %2 个字节处：%3）。")
+                           .arg(path)
+                           .arg(parseError.offset)
+                           .arg(parseError.errorString()));
     if (!document.isObject())
-        return {
-            std::nullopt,
-            { QStringLiteral("文件【%1】应是一个 JSON 对象，键为 timu、answer、SA…SF。").arg(path) }
-        };
+        return failure(
+            QStringLiteral("文件【%1】应是一个 JSON 对象，键为 timu、answer、SA…SF。").arg(path));
 
     QuestionBoxes boxes;
     const QJsonObject object = document.object();
@@ -77,15 +68,15 @@ Result<QuestionBoxes> boxesFromJson(const QString &path, const QByteArray &bytes
                 box = &boxes.options[i];
         }
         if (!box)
-            return { std::nullopt,
-                { QStringLiteral("文件【%1】含有未知的键【%2】；可用的键：timu、answer、SA…SF。")
-                        .arg(path, it.key()) } };
+            return failure(
+                QStringLiteral("文件【%1】含有未知的键【%2】；可用的键：timu、answer、SA…SF。")
+                    .arg(path, it.key()));
         if (!it.value().isString())
-            return { std::nullopt,
-                { QStringLiteral("文件【%1】中键【%2】的值必须是文本。").arg(path, it.key()) } };
+            return failure(
+                QStringLiteral("文件【%1】中键【%2】的值必须是文本。").arg(path, it.key()));
         *box = normalizeLineBreaks(it.value().toString());
     }
-    return { std::move(boxes), {} };
+    return std::move(boxes);
 }
 
 QByteArray boxesToJson(const QuestionBoxes &boxes)
@@ -106,7 +97,7 @@ const char16_t kUsage[]
   --edit-window    按编辑题目窗口的规则拆分
   --boxes 文件     从此 JSON 对象文件取各框原有的文字；不给出时各框为空
   -h, --help       显示本说明
-  文件             粘贴的文字（UTF-8）；不给出时从标准输入读取
+  文件             粘贴的文字（UTF-8）；不给出或为 - 时从标准输入读取
 )";
 
 struct Arguments
@@ -137,30 +128,30 @@ Result<Arguments> parseArguments(const QStringList &words)
         const QString name = equals < 0 ? word : word.left(equals);
         if (name == u"-h" || name == u"--help" || name == u"--edit-window") {
             if (equals >= 0)
-                return { std::nullopt, { QStringLiteral("选项【%1】不带值。").arg(name) } };
+                return failure(QStringLiteral("选项【%1】不带值。").arg(name));
             (name == u"--edit-window" ? arguments.editWindow : arguments.help) = true;
             continue;
         }
         if (name != u"--type" && name != u"--boxes")
-            return { std::nullopt, { QStringLiteral("未知的选项【%1】。").arg(word) } };
+            return failure(QStringLiteral("未知的选项【%1】。").arg(word));
         QString value;
         if (equals >= 0) {
             value = word.mid(equals + 1);
         } else if (i + 1 < words.size()) {
             value = words[++i];
         } else {
-            return { std::nullopt, { QStringLiteral("选项【%1】后缺少它的值。").arg(name) } };
+            return failure(QStringLiteral("选项【%1】后缺少它的值。").arg(name));
         }
         (name == u"--type" ? arguments.type : arguments.boxesFile) = value;
     }
-    return { std::move(arguments), {} };
+    return std::move(arguments);
 }
 
 int fail(QTextStream &err, const QString &message)
 {
     err << message << '\n';
     err.flush();
-    return kUsageError;
+    return kFailureStatus;
 }
 
 } // namespace
@@ -169,9 +160,9 @@ int runParseCommand(
     const QStringList &arguments, QTextStream &in, QTextStream &out, QTextStream &err)
 {
     const auto parsed = parseArguments(arguments);
-    if (!parsed.value)
-        return fail(err, parsed.error.message + u'\n' + QString::fromUtf16(kUsage));
-    const Arguments &given = *parsed.value;
+    if (!parsed)
+        return fail(err, parsed.error().message + u'\n' + QString::fromUtf16(kUsage));
+    const Arguments &given = *parsed;
     if (given.help) {
         out << QString::fromUtf16(kUsage);
         out.flush();
@@ -195,21 +186,22 @@ int runParseCommand(
 
     if (given.boxesFile) {
         const auto bytes = readFile(*given.boxesFile);
-        if (!bytes.value)
-            return fail(err, bytes.error.message);
-        const auto boxes = boxesFromJson(*given.boxesFile, *bytes.value);
-        if (!boxes.value)
-            return fail(err, boxes.error.message);
-        input.boxes = *boxes.value;
+        if (!bytes)
+            return fail(err, bytes.error().message);
+        const auto boxes = boxesFromJson(*given.boxesFile, *bytes);
+        if (!boxes)
+            return fail(err, boxes.error().message);
+        input.boxes = *boxes;
     }
 
-    if (given.files.isEmpty()) {
+    // "-" names standard input, as for most command-line tools.
+    if (given.files.isEmpty() || given.files.first() == u"-") {
         input.pasted = in.readAll();
     } else {
         const auto bytes = readFile(given.files.first());
-        if (!bytes.value)
-            return fail(err, bytes.error.message);
-        input.pasted = decodeUtf8(*bytes.value);
+        if (!bytes)
+            return fail(err, bytes.error().message);
+        input.pasted = decodeUtf8(*bytes);
     }
     input.pasted = normalizeLineBreaks(input.pasted);
 
