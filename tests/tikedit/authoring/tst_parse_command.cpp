@@ -88,12 +88,16 @@ QString TestParseCommand::writeFile(const QString &name, const QByteArray &bytes
 
 void TestParseCommand::parsesStandardInput()
 {
-    const Run run = runParse({ u"--type"_qs, u"单选题"_qs }, kQuestion);
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.err, QString());
-    QVERIFY(run.out.endsWith('\n'));
-    QCOMPARE(
-        boxesOf(run.out), expectedBoxes(u"下列哪一项正确"_qs, u"B"_qs, { u"甲"_qs, u"乙"_qs }));
+    // Without a file, and with "-" for the file.
+    for (const QStringList &arguments : { QStringList { u"--type"_qs, u"单选题"_qs },
+             QStringList { u"--type"_qs, u"单选题"_qs, u"-"_qs } }) {
+        const Run run = runParse(arguments, kQuestion);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY(run.out.endsWith('\n'));
+        QCOMPARE(
+            boxesOf(run.out), expectedBoxes(u"下列哪一项正确"_qs, u"B"_qs, { u"甲"_qs, u"乙"_qs }));
+    }
 }
 
 void TestParseCommand::parsesFileWithByteOrderMark()
