@@ -79,6 +79,18 @@ bool isSqliteDiskFailure(const QSqlError &error)
     return ok && ((code & 0xff) == 10 || (code & 0xff) == 13);
 }
 
+// A login or password with ";" or braces would end or break its ODBC attribute; the ODBC
+// form for such a value is to brace it and double any "}".
+QString odbcValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{'))
+        && !value.contains(QLatin1Char('}')) && value.trimmed() == value)
+        return value;
+    QString braced = value;
+    braced.replace(QLatin1String("}"), QLatin1String("}}"));
+    return QLatin1Char('{') + braced + QLatin1Char('}');
+}
+
 } // namespace
 
 ServerAddress splitAddress(const QString &address)
@@ -93,6 +105,7 @@ ServerAddress splitAddress(const QString &address)
 QString fillTemplate(const QString &connectionTemplate, const TemplateValues &values)
 {
     const ServerAddress address = splitAddress(values.address);
+    const bool odbc = connectionTemplate.startsWith(kOdbcPrefix, Qt::CaseInsensitive);
     // One pass, so a value holding "{pwd}" is not filled again.
     static const QRegularExpression placeholder(
         QStringLiteral("\\{(home|address|host|port|uid|pwd)\\}"));
@@ -112,9 +125,9 @@ QString fillTemplate(const QString &connectionTemplate, const TemplateValues &va
         else if (key == QLatin1String("port"))
             filled += address.port;
         else if (key == QLatin1String("uid"))
-            filled += values.uid;
+            filled += odbc ? odbcValue(values.uid) : values.uid;
         else
-            filled += values.pwd;
+            filled += odbc ? odbcValue(values.pwd) : values.pwd;
         last = m.capturedEnd();
     }
     filled += connectionTemplate.mid(last);

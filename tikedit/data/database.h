@@ -34,7 +34,9 @@ struct TemplateValues
     QString pwd; // {pwd}
 };
 
-// Replaces {home}, {address}, {host}, {port}, {uid} and {pwd}; other braces stay as written.
+// Replaces {home}, {address}, {host}, {port}, {uid} and {pwd}; other braces stay as written. In
+// an "odbc:" template a login or password holding ";", "{", "}" or outer spaces is braced, so
+// it stays one attribute value.
 QString fillTemplate(const QString &connectionTemplate, const TemplateValues &values);
 
 struct OpenOptions

@@ -73,10 +73,39 @@ private slots:
         QCOMPARE(fillTemplate(QStringLiteral("odbc:DRIVER={FreeTDS};SERVER={host},{port};"
                                              "UID={uid};PWD={pwd};X={address};Y={other}"),
                      values),
-            QStringLiteral("odbc:DRIVER={FreeTDS};SERVER=db,25159;UID=sa;PWD=p{uid}w;"
+            QStringLiteral("odbc:DRIVER={FreeTDS};SERVER=db,25159;UID=sa;PWD={p{uid}}w};"
                            "X=db,25159;Y={other}"));
         QCOMPARE(fillTemplate(QStringLiteral("sqlite:{home}/anguidb.sqlite"), values),
             QStringLiteral("sqlite:/home/家/anguidb.sqlite"));
+    }
+
+    void odbcLoginValuesStayOneAttribute()
+    {
+        const TemplateValues values { {}, "h,1", "us;er", "p}w{;" };
+        QCOMPARE(fillTemplate(QStringLiteral("odbc:UID={uid};PWD={pwd};X=1"), values),
+            QStringLiteral("odbc:UID={us;er};PWD={p}}w{;};X=1"));
+        QCOMPARE(fillTemplate(QStringLiteral("sqlite:{home}/{uid}"), values),
+            QStringLiteral("sqlite:/us;er"));
+    }
+
+    void passwordWithSeparatorsLogsIn()
+    {
+        QUELVO_REQUIRE_POSTGRES(m_pg);
+        Result<Connection> admin = m_pg.open();
+        QVERIFY(admin.ok());
+        const QString role = m_pg.databaseName() + QStringLiteral("_user");
+        // DDL takes no parameters; the password is a fixed test literal.
+        QVERIFY(execute(*admin, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a;b}c{d'").arg(role))
+                    .ok());
+        {
+            SqliteHome home;
+            Settings settings = m_pg.settings(home.path());
+            settings.serverLogin = role;
+            settings.serverPassword = QStringLiteral("a;b}c{d");
+            Result<Connection> server = openServer(settings, m_pg.address(), 5);
+            QVERIFY2(server.ok(), qPrintable(server.ok() ? QString() : server.error().message));
+        }
+        QVERIFY(execute(*admin, QStringLiteral("DROP ROLE %1").arg(role)).ok());
     }
 
     void openFailuresAreCannotConnect_data()
