@@ -1,4 +1,4 @@
-#include "../tikedit/support/postgres_fixture.h"
+#include "postgres_fixture.h"
 #include "data/query.h"
 #include "data/website_client.h"
 #include "signin/keyid.h"
