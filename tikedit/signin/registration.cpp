@@ -97,10 +97,10 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
                 QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
             outcome.buttonsEnabled = true;
         } else {
-            const auto added = insertRow(server, QStringLiteral("users"),
-                { { QStringLiteral("username"), name },
-                    { QStringLiteral("userpass"), outcome.passwordBox },
-                    { QStringLiteral("timu"), run.usertimu } });
+            // users has no id column, so this is a plain insert, not insertRow.
+            const auto added = execute(server,
+                QStringLiteral("insert into users (username, userpass, timu) values (?, ?, ?)"),
+                { name, outcome.passwordBox, run.usertimu });
             if (!added) {
                 interaction.inform(serverFailure(QStringLiteral("保存新用户失败"), added.error()));
                 outcome.buttonsEnabled = true;

@@ -1,0 +1,253 @@
+#include "data/settings.h"
+#include "scripted_interaction.h"
+#include "signin/login.h"
+#include "signin/md5.h"
+#include "signin/run_variables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+// The login's decisions on website replies. The replies are canned so that every token
+// combination can be shown; the reference website itself is driven by the window tests.
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void replyTokens_data();
+    void replyTokens();
+    void announcementsComeBeforeSuccess();
+    void passwordBox_data();
+    void passwordBox();
+    void requestCarriesEncodedValues();
+    void failedCheckSendsNothing();
+    void reservedNameOpensLocalSession();
+    void markerFileOpensLocalSession();
+
+private:
+    SignInOutcome login(const QString &name, const QString &password, const QString &reply);
+
+    QTemporaryDir m_home;
+    Settings m_settings;
+    RunVariables m_run;
+    ScriptedInteraction m_ui;
+    QStringList m_requests;
+    int m_busy = 0;
+};
+
+void LoginTest::init()
+{
+    m_settings = loadSettings(m_home.path());
+    m_settings.websiteHost = QStringLiteral("site.test");
+    m_run = initialRunVariables(m_settings);
+    m_run.usertimu = QStringLiteral("高数→单选题→3");
+    m_ui = ScriptedInteraction();
+    m_requests.clear();
+    m_busy = 0;
+}
+
+SignInOutcome LoginTest::login(const QString &name, const QString &password, const QString &reply)
+{
+    const LoginContext context { m_settings,
+        [this, reply](const QString &pathAndQuery) {
+            m_requests.append(pathAndQuery);
+            return reply;
+        },
+        [this] { ++m_busy; } };
+    return signIn(name, password, m_run, context, m_ui);
+}
+
+void LoginTest::replyTokens_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<bool>("buttonsEnabled");
+
+    const int stay = int(SignInNext::Stay);
+    const QString failed = QStringLiteral("登录到site.test官网失败！\r\n");
+    QTest::newRow("unreachable") << QString() << failed << stay << true;
+    QTest::newRow("no login token")
+        << QStringLiteral("Bad gateway") << failed + QStringLiteral("Bad gateway") << stay << true;
+    QTest::newRow("closed without login token is a plain failure")
+        << QStringLiteral("[allonoff:0]") << failed + QStringLiteral("[allonoff:0]") << stay
+        << true;
+    QTest::newRow("wrong password")
+        << QStringLiteral("loginerr-passerr")
+        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true;
+    QTest::newRow("wrong password wins over loginok")
+        << QStringLiteral("loginerr-passerr loginok")
+        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true;
+    QTest::newRow("keyid") << QStringLiteral("loginerr-keyiderr")
+                           << QStringLiteral("程序对接验证码错误!登录到site.test官网失败！") << stay
+                           << true;
+    QTest::newRow("no name") << QStringLiteral("loginerr-noname")
+                             << QStringLiteral("用户名为空值错误!登录到site.test官网失败！") << stay
+                             << true;
+    QTest::newRow("no password") << QStringLiteral("loginerr-nopass")
+                                 << QStringLiteral("密码为空值错误!登录到site.test官网失败！")
+                                 << stay << true;
+    QTest::newRow("not registered")
+        << QStringLiteral("loginerr-needreg")
+        << QStringLiteral("        【用户未注册】        \r\n\r\n    用户 张三 还没有注册") << stay
+        << true;
+    QTest::newRow("closed with reason")
+        << QStringLiteral("login[allonoff:0][offwhy:升级维护]")
+        << QStringLiteral(
+               "        【Quelvo-服务暂时关闭】        \r\n\r\n    您好，服务器暂时停止了"
+               "服务，请改日再登录。服务器返回原因为:升级维护")
+        << int(SignInNext::EndProgram) << false;
+    QTest::newRow("closed without reason")
+        << QStringLiteral("login[allonoff:0]")
+        << QStringLiteral(
+               "        【Quelvo-服务暂时关闭】        \r\n\r\n    您好，服务器暂时停止了"
+               "服务，请改日再登录。服务器返回原因为:..")
+        << int(SignInNext::EndProgram) << false;
+    QTest::newRow("login but no loginok")
+        << QStringLiteral("login pending") << failed + QStringLiteral("login pending") << stay
+        << true;
+    QTest::newRow("success") << QStringLiteral("loginok[nowver:2.0]")
+                             << QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:"
+                                               "高数→单选题→3")
+                             << int(SignInNext::OpenAddQuestion) << false;
+}
+
+void LoginTest::replyTokens()
+{
+    QFETCH(QString, reply);
+    const SignInOutcome outcome = login(QStringLiteral("张三"), QStringLiteral("secret"), reply);
+    QTEST(m_ui.lastMessage(), "message");
+    QTEST(int(outcome.next), "next");
+    QTEST(outcome.buttonsEnabled, "buttonsEnabled");
+    QCOMPARE(m_busy, 1);
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_run.username, QStringLiteral("张三"));
+    QCOMPARE(m_run.userpass, md5(QStringLiteral("secret"), 32));
+    if (outcome.next == SignInNext::OpenAddQuestion) {
+        QCOMPARE(m_ui.messages().first(), QStringLiteral("登录到site.test成功！"));
+        QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:张三"));
+        QCOMPARE(outcome.preselectBank, QStringLiteral("高数"));
+        QCOMPARE(m_run.online1, 0);
+        QCOMPARE(m_run.mdbfold, m_home.path());
+        QVERIFY(!m_run.localOnly);
+    } else {
+        QCOMPARE(m_run.online1, 1);
+        QCOMPARE(m_run.mdbfold, m_run.ser1);
+    }
+}
+
+void LoginTest::announcementsComeBeforeSuccess()
+{
+    // Announced addresses are taken even when the login itself then fails.
+    const SignInOutcome failed = login(QStringLiteral("张三"), QStringLiteral("pw"),
+        QStringLiteral("login [ser1:10.0.0.1,1433][ser2:10.0.0.2,"
+                       "1433][adminlist:张三|李四]"));
+    QCOMPARE(failed.next, SignInNext::Stay);
+    QCOMPARE(m_run.ser1, QStringLiteral("10.0.0.1,1433"));
+    QCOMPARE(m_run.servers.download1, QStringLiteral("10.0.0.1,1433"));
+    QCOMPARE(m_run.servers.download2, QStringLiteral("10.0.0.1,1433"));
+    QCOMPARE(m_run.ser2, QStringLiteral("10.0.0.2,1433"));
+    QCOMPARE(m_run.servers.download3, QStringLiteral("10.0.0.2,1433"));
+    QCOMPARE(m_run.servers.download4, QStringLiteral("10.0.0.2,1433"));
+    QCOMPARE(m_run.adminlist, QStringLiteral("张三|李四"));
+
+    init();
+    m_run.usertimu.clear();
+    const SignInOutcome ok = login(QStringLiteral("张三"), QStringLiteral("pw"),
+        QStringLiteral("loginok[ser1:10.0.0.9,1433]"));
+    QCOMPARE(ok.next, SignInNext::OpenAddQuestion);
+    QCOMPARE(ok.preselectBank, QString()); // no progress: the window opens without a bank
+    QCOMPARE(m_run.servers.download1, QStringLiteral("10.0.0.9,1433"));
+    QCOMPARE(m_run.servers.download3, m_settings.backupAddress());
+}
+
+void LoginTest::passwordBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+
+    const QString digest = md5(QStringLiteral("restored"), 32);
+    const QString thirty(30, QLatin1Char('x'));
+    QTest::newRow("digest from config.txt") << digest << digest;
+    QTest::newRow("29 characters are hashed")
+        << QString(29, QLatin1Char('x')) << md5(QString(29, QLatin1Char('x')), 32);
+    QTest::newRow("30 characters are kept") << thirty << thirty;
+    QTest::newRow("short") << QStringLiteral("abc") << md5(QStringLiteral("abc"), 32);
+}
+
+void LoginTest::passwordBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const SignInOutcome outcome
+        = login(QStringLiteral("张三"), typed, QStringLiteral("loginerr-passerr"));
+    QCOMPARE(outcome.passwordBox, sent);
+    QCOMPARE(m_run.userpass, sent);
+    const QUrlQuery query(QUrl(m_requests.value(0)).query());
+    QCOMPARE(query.queryItemValue(QStringLiteral("userpass")), sent);
+}
+
+void LoginTest::requestCarriesEncodedValues()
+{
+    m_run.usertimu = QStringLiteral("C++ & 数学#1→单选题→1");
+    login(QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("loginerr-passerr"));
+    const QString request = m_requests.value(0);
+    QVERIFY2(
+        request.startsWith(QStringLiteral("/ag2/login.asp?username=%E5%BC%A0%E4%B8%89&userpass=")),
+        qPrintable(request));
+    const QUrlQuery query(QUrl(request).query());
+    QCOMPARE(query.queryItemValue(QStringLiteral("keyid")).size(), 32);
+    QCOMPARE(query.queryItemValue(QStringLiteral("timu"), QUrl::FullyDecoded), m_run.usertimu);
+}
+
+void LoginTest::failedCheckSendsNothing()
+{
+    const SignInOutcome outcome
+        = login(QStringLiteral("a b"), QStringLiteral("pw"), QStringLiteral("loginok"));
+    QCOMPARE(m_ui.messages(),
+        QStringList { QStringLiteral("【错误，名字含有非法字符，请修改登录名字....】") });
+    QCOMPARE(outcome.next, SignInNext::Stay);
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(m_busy, 0);
+    QVERIFY(m_requests.isEmpty());
+    QCOMPARE(m_run.username, QStringLiteral("a b")); // taken before the checks
+    QVERIFY(m_run.userpass.isEmpty());
+}
+
+void LoginTest::reservedNameOpensLocalSession()
+{
+    const SignInOutcome outcome = login(QStringLiteral("丙丁"), QString(), QStringLiteral("x"));
+    QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
+    QVERIFY(outcome.preselectBank.isEmpty());
+    QVERIFY(m_requests.isEmpty());
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QCOMPARE(m_run.username, QStringLiteral("丙丁"));
+    QCOMPARE(m_run.online1, 0);
+    QCOMPARE(m_run.mdbfold, m_home.path() + QLatin1Char('/'));
+    QVERIFY(m_run.localOnly);
+}
+
+void LoginTest::markerFileOpensLocalSession()
+{
+    QFile marker(m_home.filePath(QStringLiteral("本地库.txt")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const SignInOutcome outcome
+        = login(QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("loginok"));
+    QVERIFY(marker.remove());
+    QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
+    QCOMPARE(outcome.preselectBank, QStringLiteral("高数"));
+    QVERIFY(m_requests.isEmpty());
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QCOMPARE(m_busy, 1);
+    QCOMPARE(m_run.username, QStringLiteral("张三"));
+    QCOMPARE(m_run.online1, 0);
+    QCOMPARE(m_run.mdbfold, m_home.path());
+    QVERIFY(m_run.localOnly);
+}
+
+QTEST_GUILESS_MAIN(LoginTest)
+#include "tst_login.moc"

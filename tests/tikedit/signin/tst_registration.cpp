@@ -1,0 +1,290 @@
+#include "data/query.h"
+#include "data/settings.h"
+#include "postgres_fixture.h"
+#include "scripted_interaction.h"
+#include "signin/md5.h"
+#include "signin/registration.h"
+#include "signin/run_variables.h"
+#include "sqlite_home_fixture.h"
+
+#include <QFile>
+#include <QTest>
+
+// Registration against a real server database: SQLite stand-in servers and PostgreSQL through
+// ODBC. Every test runs on both (the "backend" column of its data table).
+class RegistrationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_ui = ScriptedInteraction();
+        m_busy = 0;
+    }
+    void registersNewAccount_data() { backends(); }
+    void registersNewAccount();
+    void refusesExistingName_data() { backends(); }
+    void refusesExistingName();
+    void answerNoWritesNothing_data() { backends(); }
+    void answerNoWritesNothing();
+    void closedService_data();
+    void closedService();
+    void emptyServerFailsConnectivity_data() { backends(); }
+    void emptyServerFailsConnectivity();
+    void unreachableServer();
+    void markerFileNeedsServer();
+    void checkFailureTouchesNothing();
+
+private:
+    void backends();
+    // Prepares the server for the current data row; false when it is unavailable (the test
+    // has then been skipped or failed).
+    bool prepare(bool withBank = true);
+    Result<Connection> server() const;
+    SignInOutcome registerAs(const QString &name, const QString &password);
+    int userRows(const QString &name);
+
+    SqliteHome m_home;
+    PostgresFixture m_pg;
+    bool m_postgres = false;
+    Settings m_settings;
+    QString m_address;
+    RunVariables m_run;
+    ScriptedInteraction m_ui;
+    int m_busy = 0;
+};
+
+void RegistrationTest::backends()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgresql") << true;
+}
+
+bool RegistrationTest::prepare(bool withBank)
+{
+    QFETCH(bool, postgres);
+    m_postgres = postgres;
+    if (m_postgres) {
+        QString reason;
+        if (!m_pg.create(&reason)) {
+            if (PostgresFixture::mustRun())
+                QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
+            else
+                QTest::qSkip(qPrintable(reason), __FILE__, __LINE__);
+            return false;
+        }
+        m_settings = m_pg.settings(m_home.path());
+        m_address = m_pg.address();
+    } else {
+        m_settings = m_home.settings();
+        m_address = QStringLiteral("127.0.0.1,1433");
+        if (!m_home.createServer(m_address))
+            return false;
+    }
+    Result<Connection> db = server();
+    if (!db)
+        return false;
+    for (const char *table : { "users", "alltype", "conf" })
+        execute(*db, QStringLiteral("delete from ") + QLatin1String(table));
+    if (withBank)
+        insertRow(*db, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+    m_run = initialRunVariables(m_settings);
+    m_run.usertimu = QStringLiteral("高数→单选题→1");
+    return true;
+}
+
+Result<Connection> RegistrationTest::server() const
+{
+    return m_postgres ? m_pg.open() : m_home.createServer(m_address);
+}
+
+SignInOutcome RegistrationTest::registerAs(const QString &name, const QString &password)
+{
+    const RegistrationContext context { m_settings, [this] { ++m_busy; } };
+    return registerAccount(name, password, m_address, m_run, context, m_ui);
+}
+
+int RegistrationTest::userRows(const QString &name)
+{
+    Result<Connection> db = server();
+    if (!db)
+        return -1;
+    const auto count = selectValue(
+        *db, QStringLiteral("select count(*) from users where username = ?"), { name });
+    return count ? count->toInt() : -1;
+}
+
+void RegistrationTest::registersNewAccount()
+{
+    if (!prepare())
+        return;
+    m_ui.queueYesNo(true);
+    const SignInOutcome outcome = registerAs(QStringLiteral("张 三%"), QStringLiteral("secret"));
+
+    QCOMPARE(m_ui.dialogs().first().title, QStringLiteral("注册新用户"));
+    QCOMPARE(m_ui.dialogs().first().text,
+        QStringLiteral("        【新用户注册】        \r\n\r\n确定要使用名字【张 三%】密码【"
+                       "secret】注册新用户吗？"));
+    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("【注册成功】") });
+    QCOMPARE(m_ui.captions(),
+        (QStringList { QStringLiteral("注册成功"), QStringLiteral("已登录:张 三%") }));
+    QCOMPARE(outcome.next, SignInNext::Stay);
+    QVERIFY(!outcome.buttonsEnabled);
+    QCOMPARE(outcome.passwordBox, md5(QStringLiteral("secret"), 32));
+    QCOMPARE(m_run.username, QStringLiteral("张 三%"));
+    QCOMPARE(m_run.userpass, md5(QStringLiteral("secret"), 32));
+    QCOMPARE(m_run.ser1, m_address);
+    QCOMPARE(m_run.mdbfold, m_address);
+    QCOMPARE(m_run.online1, 0);
+
+    Result<Connection> db = server();
+    QVERIFY(db.ok());
+    const auto row = selectFirstRow(*db, QStringLiteral("select * from users"));
+    QVERIFY(row.ok() && row->has_value());
+    QCOMPARE((*row)->text(QStringLiteral("username")), QStringLiteral("张 三%"));
+    QCOMPARE((*row)->text(QStringLiteral("userpass")), md5(QStringLiteral("secret"), 32));
+    QCOMPARE((*row)->text(QStringLiteral("timu")), QStringLiteral("高数→单选题→1"));
+}
+
+void RegistrationTest::refusesExistingName()
+{
+    if (!prepare())
+        return;
+    {
+        Result<Connection> db = server();
+        QVERIFY(db.ok());
+        const QString insert
+            = QStringLiteral("insert into users (username, userpass) values (?, ?)");
+        QVERIFY(execute(*db, insert, { QStringLiteral("李_四"), QStringLiteral("old") }).ok());
+        // A name that only matches as a LIKE pattern is somebody else.
+        QVERIFY(execute(*db, insert, { QStringLiteral("李x四"), QStringLiteral("old") }).ok());
+    }
+    m_ui.queueYesNo(true);
+    const SignInOutcome outcome = registerAs(QStringLiteral("李_四"), QStringLiteral("pw"));
+    QCOMPARE(m_ui.lastMessage(),
+        QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(userRows(QStringLiteral("李_四")), 1);
+
+    m_ui.queueYesNo(true);
+    m_ui.clearRecord();
+    QVERIFY(registerAs(QStringLiteral("李%"), QStringLiteral("pw")).buttonsEnabled == false);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【注册成功】"));
+}
+
+void RegistrationTest::answerNoWritesNothing()
+{
+    if (!prepare())
+        return;
+    m_ui.queueYesNo(false);
+    const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
+    QVERIFY(m_ui.messages().isEmpty());
+    QVERIFY(!outcome.buttonsEnabled);
+    QCOMPARE(outcome.passwordBox, QStringLiteral("pw"));
+    QCOMPARE(userRows(QStringLiteral("王五")), 0);
+    QCOMPARE(m_run.online1, 0);
+}
+
+void RegistrationTest::closedService_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("runName");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("sqlite user") << false << QStringLiteral("张三") << false;
+    QTest::newRow("sqlite bypass account") << false << QStringLiteral("甲乙丙") << true;
+    QTest::newRow("postgresql user") << true << QStringLiteral("张三") << false;
+    QTest::newRow("postgresql bypass account") << true << QStringLiteral("甲乙丙") << true;
+}
+
+void RegistrationTest::closedService()
+{
+    if (!prepare())
+        return;
+    QFETCH(QString, runName);
+    QFETCH(bool, passes);
+    {
+        Result<Connection> db = server();
+        QVERIFY(db.ok());
+        QVERIFY(execute(*db,
+            QStringLiteral("insert into conf (adminlist, allonoff, offwhy, offtime) "
+                           "values (?, ?, ?, ?)"),
+            { QStringLiteral("甲乙丙|管理员"), 0, QStringLiteral("系统升级"),
+                QStringLiteral("2026-12-24 08:00") })
+                    .ok());
+    }
+    m_run.username = runName; // the name restored at start-up decides, not the name box
+    if (passes)
+        m_ui.queueYesNo(true);
+    const SignInOutcome outcome = registerAs(QStringLiteral("新人"), QStringLiteral("pw"));
+    QCOMPARE(m_run.adminlist, QStringLiteral("甲乙丙|管理员"));
+    if (passes) {
+        QCOMPARE(outcome.next, SignInNext::Stay);
+        QCOMPARE(userRows(QStringLiteral("新人")), 1);
+    } else {
+        QCOMPARE(outcome.next, SignInNext::EndProgram);
+        QCOMPARE(m_ui.messages(),
+            QStringList { QStringLiteral("【服务器拒绝连接】\r\n\r\n■原因:系统升级。■关闭时间:"
+                                         "2026-12-24 08:00\r\n\r\n■服务器正在维护，请稍后再"
+                                         "试，站长")
+                + m_settings.operatorContact + QStringLiteral("。") });
+        QCOMPARE(userRows(QStringLiteral("新人")), 0);
+    }
+}
+
+void RegistrationTest::emptyServerFailsConnectivity()
+{
+    if (!prepare(false))
+        return;
+    const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
+    QCOMPARE(m_ui.messages(),
+        QStringList { QStringLiteral("【Quelvo】 尝试连接服务器失败(0 题库0)，建议尝试连接另一"
+                                     "个地址的服务器，请重试一下登录。") });
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(m_busy, 1);
+    QCOMPARE(userRows(QStringLiteral("王五")), 0);
+}
+
+void RegistrationTest::unreachableServer()
+{
+    m_settings = m_home.settings();
+    m_address = QStringLiteral("10.255.255.1,1"); // no stand-in file: cannot connect
+    m_run = initialRunVariables(m_settings);
+    const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
+    QVERIFY(m_ui.lastMessage().startsWith(
+        QStringLiteral("【Quelvo】 尝试连接服务器失败(3704[数据库无法连接] 题库0)")));
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(outcome.next, SignInNext::Stay);
+}
+
+void RegistrationTest::markerFileNeedsServer()
+{
+    m_settings = m_home.settings();
+    m_run = initialRunVariables(m_settings);
+    QFile marker(m_home.filePath(QStringLiteral("本地库.txt")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
+    QVERIFY(marker.remove());
+    QVERIFY(m_ui.lastMessage().startsWith(QStringLiteral("【注册需要连接服务器】")));
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(m_busy, 1);
+}
+
+void RegistrationTest::checkFailureTouchesNothing()
+{
+    m_settings = m_home.settings();
+    m_run = initialRunVariables(m_settings);
+    const QString before = m_run.ser1;
+    const SignInOutcome outcome = registerAs(QString(33, QLatin1Char('a')), QStringLiteral("pw"));
+    QCOMPARE(m_ui.messages(),
+        QStringList { QStringLiteral("【名字不能太长】请填写登录名字，建议用真名。") });
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(m_busy, 0);
+    QCOMPARE(m_run.ser1, before);
+}
+
+QTEST_GUILESS_MAIN(RegistrationTest)
+#include "tst_registration.moc"
