@@ -2,6 +2,7 @@
 #include "data/query.h"
 #include "data/schema.h"
 
+#include "data_model_columns.h"
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
 
@@ -58,72 +59,6 @@ QStringList sortedLower(QStringList names)
     names.sort();
     return names;
 }
-
-const QStringList kTimuColumns = {
-    "id",
-    "id2",
-    "mantype",
-    "QUESTION",
-    "Qtype",
-    "nandu",
-    "SA",
-    "SB",
-    "SC",
-    "SD",
-    "SE",
-    "SF",
-    "answer",
-    "why0",
-    "adder",
-    "stime",
-    "QJPG",
-    "AJPG",
-    "BJPG",
-    "CJPG",
-    "DJPG",
-    "EJPG",
-    "FJPG",
-    "WJPG",
-    "ANSWERSELF",
-    "a1",
-    "a2",
-    "a3",
-};
-const QStringList kAlltypeColumns = { "id", "mantype", "username", "stime", "buypass", "download",
-    "openok", "buyp", "candownload" };
-const QStringList kUsersColumns = {
-    "username",
-    "userpass",
-    "timu",
-    "stime",
-    "allt",
-    "alltmd5",
-    "alltshow",
-    "allt5",
-    "zifubao",
-    "flist",
-    "computercode",
-    "myface",
-    "myface1",
-    "myfriend",
-    "comefrom",
-    "phone1",
-    "phone2",
-    "weixin",
-    "qq",
-    "email",
-    "exp",
-    "facebook",
-    "school",
-    "banji",
-    "intro",
-    "tuijianren",
-    "buymoney",
-    "gmoney",
-};
-const QStringList kBuylistColumns
-    = { "username", "mantype", "stime", "buynum", "puypass", "admin" };
-const QStringList kConfColumns = { "ver", "adminlist", "allonoff", "offwhy", "offtime" };
 
 } // namespace
 
