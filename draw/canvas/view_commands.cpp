@@ -43,20 +43,16 @@ void ZoomView::discard()
     m_shown = false;
 }
 
+// The mirrored picture becomes the background picture itself, so nothing of the unflipped one
+// can come back; no file is needed to turn the drawing into a picture.
 void flipLeftRight(Surface &canvas)
 {
-    const QImage picture = canvas.image();
-    canvas.setPicture(picture);
-    canvas.paintPicture(
-        picture, QPointF(canvas.width(), 0), QSizeF(-canvas.width(), canvas.height()));
+    canvas.setPicture(canvas.image().mirrored(true, false));
 }
 
 void flipTopBottom(Surface &canvas)
 {
-    const QImage picture = canvas.image();
-    canvas.setPicture(picture);
-    canvas.paintPicture(
-        picture, QPointF(0, canvas.height()), QSizeF(canvas.width(), -canvas.height()));
+    canvas.setPicture(canvas.image().mirrored(false, true));
 }
 
 void scaleImage(Surface &canvas, double width, double height)
