@@ -10,16 +10,21 @@ QByteArray encodeAnsi(const QString &text, const QString &codePage)
     // Qt's ICU converter puts one "?" in place of each character the code page lacks, as the
     // system conversion of existing installations does.
     QStringEncoder encoder(codePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        return text.toLatin1();
+    if (!encoder.isValid()) {
+        // Qt builds without ICU know no GBK; the system code page is what a Chinese Windows uses.
+        QStringEncoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
+        return system.encode(text);
+    }
     return encoder.encode(text);
 }
 
 QString decodeAnsi(const QByteArray &bytes, const QString &codePage)
 {
     QStringDecoder decoder(codePage.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
+    if (!decoder.isValid()) {
+        QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
+        return system.decode(bytes);
+    }
     return decoder.decode(bytes);
 }
 

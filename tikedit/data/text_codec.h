@@ -9,13 +9,14 @@
 // The "ANSI" code page of text files and digests. GBK unless the settings name another.
 inline constexpr char kDefaultAnsiCodePage[] = "GBK";
 
-// Encodes text in the code page; a character it cannot encode becomes "?" (one byte).
+// Encodes text in the code page; a character it cannot encode becomes "?" (one byte). A code
+// page this Qt build does not know falls back to the system's own code page.
 QByteArray encodeAnsi(const QString &text, const QString &codePage = kDefaultAnsiCodePage);
 
 // Decodes bytes of the code page; invalid sequences become U+FFFD.
 QString decodeAnsi(const QByteArray &bytes, const QString &codePage = kDefaultAnsiCodePage);
 
-// True when the code page is known to the text converters of this Qt build.
+// True when the code page is known to the text converters of this Qt build (GBK needs ICU).
 bool isAnsiCodePageAvailable(const QString &codePage);
 
 // Every line followed by CR LF (so the last line ends with CR LF too).
