@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class Interaction;
+class QLineEdit;
+class Surface;
+
+// The size dialog `wimage` "波形大小" of the waveform window: stretches the preview's drawing
+// to a new height and width, into which later previews then draw. Not modal; every show loads
+// the preview's present size into its boxes.
+class WimageDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    WimageDialog(Surface &preview, Interaction &interaction, QWidget *parent);
+
+    void setInteraction(Interaction &interaction) { m_interaction = &interaction; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void accept();
+
+    Surface &m_preview;
+    Interaction *m_interaction;
+    QLineEdit *m_height = nullptr;
+    QLineEdit *m_width = nullptr;
+};
