@@ -1,0 +1,385 @@
+#include "data/query.h"
+#include "data/settings.h"
+#include "data/text_codec.h"
+#include "postgres_fixture.h"
+#include "scripted_interaction.h"
+#include "signin/account_file.h"
+#include "signin/md5.h"
+#include "signin/run_variables.h"
+#include "site_process.h"
+#include "sqlite_home_fixture.h"
+#include "windows/form1.h"
+#include "windows/form11.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// The login window driven by object name against quelvo-site on loopback, whose accounts live
+// in a SQLite stand-in server or in PostgreSQL through ODBC.
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startUpRestoresSavedAccount();
+    void typingCleansNameAndClearsPassword();
+    void loginLandsInAddQuestion_data() { backends(); }
+    void loginLandsInAddQuestion();
+    void refusedLoginKeepsWindow_data();
+    void refusedLoginKeepsWindow();
+    void closedServiceEndsProgram();
+    void unreachableWebsite();
+    void reservedNameOpensLocalWindow();
+    void registrationOnPostgres();
+    void closingSavesNothing();
+    void linkLabels();
+
+private:
+    void backends();
+    // Starts the site on the chosen server with the account 张三 / secret; false when skipped.
+    bool startSite(bool postgres, const QString &extraIni = {});
+    void writeConfig(const QString &text);
+    Form1 &window();
+    template <typename T> T *child(const char *name)
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    std::unique_ptr<SqliteHome> m_home;
+    PostgresFixture m_pg;
+    std::unique_ptr<SiteProcess> m_site;
+    Settings m_settings;
+    RunVariables m_run;
+    ScriptedInteraction m_ui;
+    std::unique_ptr<Form1> m_window;
+};
+
+void Form1Test::backends()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite server") << false;
+    QTest::newRow("postgresql server") << true;
+}
+
+void Form1Test::init()
+{
+    m_home = std::make_unique<SqliteHome>();
+    m_settings = m_home->settings();
+    m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:1");
+    m_settings.websiteHost = QStringLiteral("127.0.0.1");
+    m_settings.httpTimeoutSeconds = 10;
+    m_ui = ScriptedInteraction();
+}
+
+void Form1Test::cleanup()
+{
+    m_window.reset();
+    m_site.reset();
+    m_home.reset();
+}
+
+bool Form1Test::startSite(bool postgres, const QString &extraIni)
+{
+    QString database;
+    if (postgres) {
+        QString reason;
+        if (!m_pg.create(&reason)) {
+            if (PostgresFixture::mustRun())
+                QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
+            else
+                QTest::qSkip(qPrintable(reason), __FILE__, __LINE__);
+            return false;
+        }
+        const Settings pg = m_pg.settings(m_home->path());
+        database
+            = QStringLiteral("template=\"%1\"\naddress=%2\nuid=%3\npwd=%4\n")
+                  .arg(m_pg.serverTemplate(), m_pg.address(), pg.serverLogin, pg.serverPassword);
+        Result<Connection> server = m_pg.open();
+        if (!server)
+            return false;
+        execute(*server, QStringLiteral("delete from users"));
+        execute(*server, QStringLiteral("delete from conf"));
+        execute(*server, QStringLiteral("insert into users (username, userpass) values (?, ?)"),
+            { QStringLiteral("张三"), md5(QStringLiteral("secret"), 32) });
+    } else {
+        database = QStringLiteral("template=%1\naddress=%2\nhome=%3\n")
+                       .arg(SqliteHome::serverTemplate(), m_settings.mainAddress(), m_home->path());
+        Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+        if (!server)
+            return false;
+        execute(*server, QStringLiteral("insert into users (username, userpass) values (?, ?)"),
+            { QStringLiteral("张三"), md5(QStringLiteral("secret"), 32) });
+    }
+    m_site = std::make_unique<SiteProcess>();
+    QString reason;
+    if (!m_site->start(QStringLiteral("[database]\n") + database
+                + QStringLiteral("[keyid]\nconstant=") + m_settings.keyidConstant
+                + QStringLiteral("\n") + extraIni,
+            &reason)) {
+        QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
+        return false;
+    }
+    m_settings.websiteUrl = m_site->url();
+    return true;
+}
+
+void Form1Test::writeConfig(const QString &text)
+{
+    QFile file(m_home->filePath(QStringLiteral("config.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeAnsi(text));
+}
+
+Form1 &Form1Test::window()
+{
+    m_window = std::make_unique<Form1>(m_settings, m_run, &m_ui);
+    m_window->show();
+    return *m_window;
+}
+
+void Form1Test::startUpRestoresSavedAccount()
+{
+    const QString digest = md5(QStringLiteral("secret"), 32);
+    writeConfig(QStringLiteral("账号:张三\r\n密码:") + digest
+        + QStringLiteral("\r\n进度:高数→单选题→4\r\n"));
+    window();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Quelvo 登录Tikedit"));
+    QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("张三"));
+    QCOMPARE(child<QLineEdit>("Text2")->text(), digest);
+    QCOMPARE(child<QLineEdit>("Text2")->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("主服务器1 - 甲址"));
+    QCOMPARE(child<QComboBox>("Combo3")->count(), 0);
+    QCOMPARE(child<QPushButton>("Command1")->text(), QStringLiteral("登录"));
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("直接注册并登录"));
+    QCOMPARE(child<QLabel>("websiteLabel")->text(), QStringLiteral("(登录到127.0.0.1官网)"));
+    QCOMPARE(m_run.username, QStringLiteral("张三"));
+    QCOMPARE(m_run.usertimu, QStringLiteral("高数→单选题→4"));
+    QCOMPARE(m_run.ser1, m_settings.mainAddress());
+    QCOMPARE(m_run.mdbfold, m_run.ser1);
+    QCOMPARE(m_run.servers.download3, m_settings.backupAddress());
+    QCOMPARE(m_run.online1, 1);
+}
+
+void Form1Test::typingCleansNameAndClearsPassword()
+{
+    writeConfig(QStringLiteral("账号:张三\r\n密码:0123456789abcdef0123456789abcdef\r\n"));
+    window();
+    QLineEdit *name = child<QLineEdit>("Text1");
+    name->setFocus();
+    name->setCursorPosition(1);
+    QTest::keyClicks(name, QStringLiteral("#"));
+    QCOMPARE(name->text(), QStringLiteral("张三"));
+    QCOMPARE(name->cursorPosition(), 1);
+    QVERIFY(child<QLineEdit>("Text2")->text().isEmpty());
+    name->insert(QStringLiteral("“老”"));
+    QCOMPARE(name->text(), QStringLiteral("张老三"));
+}
+
+void Form1Test::loginLandsInAddQuestion()
+{
+    QFETCH(bool, postgres);
+    if (!startSite(postgres, QStringLiteral("[login]\nadminlist=李四|张三\n")))
+        return;
+    {
+        Result<Connection> local = m_home->openLocal();
+        QVERIFY(local.ok());
+        for (const char *bank : { "线代", "高数", "英语" })
+            insertRow(*local, QStringLiteral("alltype"),
+                { { QStringLiteral("mantype"), QString::fromUtf8(bank) } });
+        insertRow(*local, QStringLiteral("timu"),
+            { { QStringLiteral("mantype"), QStringLiteral("高数") },
+                { QStringLiteral("Qtype"), QStringLiteral("单选题") },
+                { QStringLiteral("id2"), 6 } });
+    }
+    writeConfig(QStringLiteral("账号:张三\r\n密码:") + md5(QStringLiteral("secret"), 32)
+        + QStringLiteral("\r\n进度:高数→单选题→4\r\n"));
+    window();
+    QTest::keyClick(child<QLineEdit>("Text2"), Qt::Key_Return);
+
+    QCOMPARE(m_ui.messages(),
+        (QStringList { QStringLiteral("登录到127.0.0.1成功！"),
+            QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:高数→"
+                           "单选题→4") }));
+    QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:张三"));
+    Form11 *form11 = m_window->addQuestionWindow();
+    QVERIFY(form11);
+    QVERIFY(form11->isVisible());
+    QVERIFY(!m_window->isVisible());
+    QComboBox *banks = form11->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QStringList listed;
+    for (int i = 0; i < banks->count(); ++i)
+        listed.append(banks->itemText(i));
+    QCOMPARE(listed,
+        (QStringList { QStringLiteral("英语"), QStringLiteral("高数"), QStringLiteral("线代") }));
+    QCOMPARE(banks->currentText(), QStringLiteral("高数"));
+    QCOMPARE(form11->findChild<QLineEdit *>(QStringLiteral("id2"))->text(), QStringLiteral("6"));
+    QCOMPARE(
+        form11->findChild<QLineEdit *>(QStringLiteral("adder"))->text(), QStringLiteral("张三"));
+    QVERIFY(form11->findChild<QPushButton *>(QStringLiteral("Command4"))->isVisible());
+    QCOMPARE(m_run.adminlist, QStringLiteral("李四|张三"));
+    QCOMPARE(m_run.online1, 0);
+    QVERIFY(!m_run.localOnly);
+}
+
+void Form1Test::refusedLoginKeepsWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << QStringLiteral("张三") << QStringLiteral("wrong")
+                                    << QStringLiteral("密码错误!登录到127.0.0.1官网失败！");
+    QTest::newRow("not registered")
+        << QStringLiteral("王五") << QStringLiteral("secret")
+        << QStringLiteral("        【用户未注册】        \r\n\r\n    用户 王五 还没有注册");
+    QTest::newRow("illegal character")
+        << QStringLiteral("王 五") << QStringLiteral("secret")
+        << QStringLiteral("【错误，名字含有非法字符，请修改登录名字....】");
+    QTest::newRow("empty password") << QStringLiteral("王五") << QString()
+                                    << QStringLiteral("【密码不能为空值】请填写登录密码。");
+}
+
+void Form1Test::refusedLoginKeepsWindow()
+{
+    if (!startSite(false))
+        return;
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    window();
+    child<QLineEdit>("Text1")->setText(name);
+    child<QLineEdit>("Text2")->setText(password);
+    QTest::keyClick(child<QLineEdit>("Text1"), Qt::Key_Return);
+    QTEST(m_ui.lastMessage(), "message");
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(child<QPushButton>("Command2")->isEnabled());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->addQuestionWindow());
+}
+
+void Form1Test::closedServiceEndsProgram()
+{
+    if (!startSite(false, QStringLiteral("[login]\nopen=false\noffwhy=年终维护\n")))
+        return;
+    window();
+    QSignalSpy ended(m_window.get(), &Form1::endProgram);
+    child<QLineEdit>("Text1")->setText(QStringLiteral("张三"));
+    child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
+    child<QPushButton>("Command1")->click();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(m_ui.lastMessage().endsWith(QStringLiteral("服务器返回原因为:年终维护")));
+    QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("config.txt"))));
+}
+
+void Form1Test::unreachableWebsite()
+{
+    window();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("张三"));
+    child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
+    child<QPushButton>("Command1")->click();
+    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("登录到127.0.0.1官网失败！\r\n") });
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QCOMPARE(child<QLineEdit>("Text2")->text(), md5(QStringLiteral("secret"), 32));
+}
+
+void Form1Test::reservedNameOpensLocalWindow()
+{
+    {
+        Result<Connection> local = m_home->openLocal();
+        QVERIFY(local.ok());
+        insertRow(*local, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QStringLiteral("本地题库") } });
+    }
+    window();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("丙丁"));
+    child<QPushButton>("Command1")->click();
+    QVERIFY(m_ui.dialogs().isEmpty());
+    Form11 *form11 = m_window->addQuestionWindow();
+    QVERIFY(form11 && form11->isVisible());
+    QComboBox *banks = form11->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QCOMPARE(banks->count(), 1);
+    QCOMPARE(banks->itemText(0), QStringLiteral("本地题库"));
+    QCOMPARE(form11->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+        QStringLiteral("当前数据库：【本地数据库】"));
+    QVERIFY(m_run.localOnly);
+}
+
+void Form1Test::registrationOnPostgres()
+{
+    QString reason;
+    if (!m_pg.create(&reason)) {
+        if (PostgresFixture::mustRun())
+            QFAIL(qPrintable(reason));
+        QSKIP(qPrintable(reason));
+    }
+    m_settings = m_pg.settings(m_home->path());
+    {
+        Result<Connection> server = m_pg.open();
+        QVERIFY(server.ok());
+        execute(*server, QStringLiteral("delete from users where username = ?"),
+            { QStringLiteral("新用户") });
+        execute(*server, QStringLiteral("delete from conf"));
+        insertRow(*server, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+    }
+    window();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("新用户"));
+    child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
+    child<QComboBox>("Combo3")->setCurrentText(m_pg.address());
+    m_ui.queueYesNo(true);
+    child<QPushButton>("Command2")->click();
+    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("【注册成功】") });
+    QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:新用户"));
+    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!child<QPushButton>("Command2")->isEnabled());
+    QCOMPARE(child<QLineEdit>("Text2")->text(), md5(QStringLiteral("pw"), 32));
+    QVERIFY(m_window->isVisible());
+
+    Result<Connection> server = m_pg.open();
+    QVERIFY(server.ok());
+    const auto pass
+        = selectValue(*server, QStringLiteral("select userpass from users where username = ?"),
+            { QStringLiteral("新用户") });
+    QVERIFY(pass.ok());
+    QCOMPARE(pass->toString(), md5(QStringLiteral("pw"), 32));
+}
+
+void Form1Test::closingSavesNothing()
+{
+    const QString saved = QStringLiteral("账号:张三\r\n密码:x\r\n进度:\r\n");
+    writeConfig(saved);
+    window();
+    QSignalSpy ended(m_window.get(), &Form1::endProgram);
+    child<QLineEdit>("Text1")->setText(QStringLiteral("李四"));
+    m_window->close();
+    QCOMPARE(ended.size(), 1);
+    QFile file(m_home->filePath(QStringLiteral("config.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), encodeAnsi(saved));
+}
+
+void Form1Test::linkLabels()
+{
+    window();
+    const QString notice
+        = QStringLiteral("即将打开官网下载页面，请下载后确保现在已运行的《Quelvo》已经"
+                         "退出，再解压覆盖文件并重新打开刷题软件。");
+    QTest::mouseClick(child<QLabel>("Label9"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
+    QCOMPARE(m_ui.messages(), (QStringList { notice, notice }));
+    QCOMPARE(m_ui.openedUrls(),
+        (QStringList { m_settings.websiteUrl + QStringLiteral("/showpluspic.asp?id=53"),
+            m_settings.shopUrl }));
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
