@@ -24,6 +24,7 @@ DeviceWindow::DeviceWindow(QWidget *parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setMaximumWidth(150);
     for (const Component &component : components())
         m_list->addItem(component.text);
 
