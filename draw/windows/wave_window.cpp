@@ -293,8 +293,6 @@ Waveform WaveWindow::selectedWaveform() const
 void WaveWindow::previewWave()
 {
     m_insert->show();
-    if (!m_sine->isChecked() && !m_square->isChecked() && !m_triangle->isChecked())
-        return;
     const WaveBoxes boxes { m_amplitude->text(), m_frequency->text(), m_duty->text(),
         m_periods->text() };
     drawWave(*m_preview, planWave(selectedWaveform(), boxes, m_preview->height()));
