@@ -1,0 +1,380 @@
+#include "data/query.h"
+#include "data/settings.h"
+#include "postgres_fixture.h"
+#include "scripted_interaction.h"
+#include "signin/account_file.h"
+#include "signin/run_variables.h"
+#include "sqlite_home_fixture.h"
+#include "windows/form11.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// The add-question window driven by object name on the offscreen platform.
+class Form11Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensWithItsInitialState();
+    void administratorButtons_data();
+    void administratorButtons();
+    void bankListFromPostgresServer();
+    void unreachableBankListIsReported();
+    void typeBoxesReshapeTheForm();
+    void bankChangeLooksUpSequenceNumber();
+    void sequenceNumberStaysNumeric();
+    void fillColoursAndUpperCaseAnswer();
+    void topSwitch();
+    void doubleClickParsesClipboard();
+    void closingSaves_data();
+    void closingSaves();
+
+private:
+    Form11 &window();
+    template <typename T> T *child(const char *name)
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QColor fill(const char *name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
+    QStringList bankItems();
+
+    std::unique_ptr<SqliteHome> m_home;
+    Settings m_settings;
+    RunVariables m_run;
+    ScriptedInteraction m_ui;
+    std::unique_ptr<Form11> m_window;
+};
+
+const QColor kRed(255, 192, 192);
+const QColor kGreen(192, 255, 192);
+
+void Form11Test::init()
+{
+    m_home = std::make_unique<SqliteHome>();
+    m_settings = m_home->settings();
+    m_run = initialRunVariables(m_settings);
+    m_run.username = QStringLiteral("张三");
+    m_run.online1 = 0;
+    m_ui = ScriptedInteraction();
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(local.ok());
+    for (const char *bank : { "旧题库", "", "高数", "O'Neil" })
+        insertRow(*local, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QString::fromUtf8(bank) } });
+    const QList<std::tuple<const char *, const char *, int>> questions = { { "高数", "单选题", 5 },
+        { "高数", "判断题", 2 }, { "O'Neil", "单选题", 9 }, { "旧题库", "多选题", 3 } };
+    for (const auto &[bank, type, id2] : questions)
+        insertRow(*local, QStringLiteral("timu"),
+            { { QStringLiteral("mantype"), QString::fromUtf8(bank) },
+                { QStringLiteral("Qtype"), QString::fromUtf8(type) },
+                { QStringLiteral("id2"), id2 } });
+}
+
+void Form11Test::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+Form11 &Form11Test::window()
+{
+    m_window = std::make_unique<Form11>(m_settings, m_run, &m_ui);
+    m_window->show();
+    return *m_window;
+}
+
+QStringList Form11Test::bankItems()
+{
+    QComboBox *banks = child<QComboBox>("Combo1");
+    QStringList items;
+    for (int i = 0; i < banks->count(); ++i)
+        items.append(banks->itemText(i));
+    return items;
+}
+
+void Form11Test::opensWithItsInitialState()
+{
+    window();
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("添加一道题目 - 本地库+SQL服务器"));
+    QCOMPARE(bankItems(),
+        (QStringList {
+            QStringLiteral("O'Neil"), QStringLiteral("高数"), QStringLiteral("旧题库") }));
+    QVERIFY(child<QComboBox>("Combo1")->currentText().isEmpty());
+    QComboBox *servers = child<QComboBox>("Combo3");
+    QCOMPARE(servers->count(), 4);
+    QCOMPARE(servers->itemText(3), QStringLiteral("备服务器2线 - 乙址"));
+    QCOMPARE(servers->currentText(), QStringLiteral("主服务器1线 - 甲址"));
+    QCOMPARE(
+        child<QLabel>("Label1")->text(), QStringLiteral("当前数据库：→【服务器】+【本地数据库】"));
+    QCOMPARE(child<QLineEdit>("adder")->text(), QStringLiteral("张三"));
+    QCOMPARE(m_window->variables().download, m_run.ser1);
+    QCOMPARE(m_window->variables().why0save, QStringLiteral("【案例分析题】"));
+    QVERIFY(m_window->variables().senum >= 0 && m_window->variables().senum < 60);
+    QVERIFY(child<QCheckBox>("Check1")->isChecked());
+    QVERIFY(child<QCheckBox>("Check6")->isChecked());
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>("nandu")->text(), QStringLiteral("普通"));
+    QCOMPARE(child<QPlainTextEdit>("why0")->toPlainText(), QStringLiteral("--\n"));
+    QCOMPARE(
+        child<QLabel>("Label6")->text(), QStringLiteral("选项A：    +  +  +   +     +   +  +  +"));
+    QCOMPARE(
+        child<QLabel>("Label16")->text(), QStringLiteral("选项F：    +  +  +   +     +   +  +  +"));
+    QVERIFY(child<QPlainTextEdit>("timu")->toolTip().startsWith(
+        QStringLiteral("一次复制题目和选项双击这里")));
+    for (const char *hidden : { "Label14", "SE", "EJPG1", "Label15", "EJPG2", "e2jpg", "Label16",
+             "SF", "FJPG1", "Label17", "FJPG2", "f2jpg", "Label24", "Label25" })
+        QVERIFY2(!child<QWidget>(hidden)->isVisible(), hidden);
+    for (const char *shown :
+        { "SD", "DJPG", "QJPG", "WJPG", "Label23", "Label31", "Label32", "top1" })
+        QVERIFY2(child<QWidget>(shown)->isVisible(), shown);
+    QVERIFY(!child<QLabel>("QJPG")->pixmap().isNull());
+    for (const char *box : { "timu", "SA", "SF", "answer" })
+        QCOMPARE(fill(box), kRed);
+    QCOMPARE(fill("nandu"), kGreen);
+}
+
+void Form11Test::administratorButtons_data()
+{
+    QTest::addColumn<QString>("adminlist");
+    QTest::addColumn<bool>("administrator");
+    QTest::newRow("listed") << QStringLiteral("李四|张三") << true;
+    QTest::newRow("only part of an administrator's name") << QStringLiteral("张三丰") << false;
+    QTest::newRow("empty list") << QString() << false;
+}
+
+void Form11Test::administratorButtons()
+{
+    QFETCH(QString, adminlist);
+    QFETCH(bool, administrator);
+    m_run.adminlist = adminlist;
+    window();
+    for (const char *name : { "Command2", "Command3", "Command4" }) {
+        QCOMPARE(child<QPushButton>(name)->isVisible(), administrator);
+        QCOMPARE(child<QPushButton>(name)->isEnabled(), administrator);
+    }
+    QVERIFY(child<QPushButton>("Command1")->isVisible());
+}
+
+void Form11Test::bankListFromPostgresServer()
+{
+    PostgresFixture pg;
+    QUELVO_REQUIRE_POSTGRES(pg);
+    {
+        Result<Connection> server = pg.open();
+        QVERIFY(server.ok());
+        insertRow(*server, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QStringLiteral("服务器题库") } });
+    }
+    m_settings = pg.settings(m_home->path());
+    m_run.online1 = 1;
+    m_run.ser1 = pg.address();
+    window();
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QCOMPARE(bankItems(), QStringList { QStringLiteral("服务器题库") });
+    QCOMPARE(child<QComboBox>("Combo3")->currentText(), pg.address()); // not one of the four lines
+}
+
+void Form11Test::unreachableBankListIsReported()
+{
+    m_run.online1 = 1;
+    m_run.ser1 = QStringLiteral("10.255.255.1,1");
+    window();
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY(m_ui.lastMessage().startsWith(
+        QStringLiteral("【错误】无法从服务器【10.255.255.1,1】读取题库列表")));
+    QVERIFY(bankItems().isEmpty());
+    QVERIFY(m_window->isVisible());
+}
+
+void Form11Test::typeBoxesReshapeTheForm()
+{
+    window();
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("高数"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    child<QPlainTextEdit>("timu")->setPlainText(QStringLiteral("题目"));
+    child<QLineEdit>("answer")->setText(QStringLiteral("C"));
+    child<QPlainTextEdit>("SC")->setPlainText(QStringLiteral("选项"));
+    child<QCheckBox>("AJPG1")->setChecked(true);
+
+    QTest::mouseClick(child<QCheckBox>("Check3"), Qt::LeftButton);
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(!child<QCheckBox>("Check1")->isChecked());
+    QVERIFY(!child<QCheckBox>("AJPG1")->isChecked());
+    QVERIFY(child<QPlainTextEdit>("timu")->toPlainText().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("SA")->toPlainText(), QStringLiteral("正确"));
+    QCOMPARE(child<QPlainTextEdit>("SB")->toPlainText(), QStringLiteral("错误"));
+    QVERIFY(child<QPlainTextEdit>("SC")->toPlainText().isEmpty());
+    QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("C"));
+    QCOMPARE(child<QPlainTextEdit>("why0")->toPlainText(), QStringLiteral("--"));
+    QVERIFY(!child<QWidget>("SE")->isVisible());
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("2"));
+    QCOMPARE(m_window->tickedType(), TickedType::TrueFalse);
+
+    QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
+    QCOMPARE(m_ui.messages(),
+        QStringList {
+            QStringLiteral("填空题添加方式：请把答案保存在选项A-F，或参考条款，如果是截图也保存在"
+                           "选项A。题目如果非单选文字，也可以截图保存在题目里。") });
+    QCOMPARE(m_ui.dialogs().first().title, QString());
+    QVERIFY(!child<QCheckBox>("Check3")->isChecked());
+    QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("任意"));
+    QVERIFY(child<QPlainTextEdit>("SA")->toPlainText().isEmpty());
+    QVERIFY(child<QWidget>("SE")->isVisible() && child<QWidget>("f2jpg")->isVisible());
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
+
+    // Unticking the ticked box changes nothing else; then no type is ticked.
+    child<QPlainTextEdit>("timu")->setPlainText(QStringLiteral("留下"));
+    QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
+    QCOMPARE(m_window->tickedType(), TickedType::None);
+    QCOMPARE(child<QPlainTextEdit>("timu")->toPlainText(), QStringLiteral("留下"));
+    QCOMPARE(m_ui.messages().size(), 1);
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("O'Neil"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
+
+    // Rows E and F stay once shown.
+    QTest::mouseClick(child<QCheckBox>("Check3"), Qt::LeftButton);
+    QVERIFY(child<QWidget>("SE")->isVisible());
+}
+
+void Form11Test::bankChangeLooksUpSequenceNumber()
+{
+    window();
+    QComboBox *banks = child<QComboBox>("Combo1");
+    banks->lineEdit()->insert(QStringLiteral("高数")); // as typed (keyClicks takes ASCII only)
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    // A bank name with an apostrophe is looked up like any other.
+    banks->setCurrentIndex(bankItems().indexOf(QStringLiteral("O'Neil")));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("9"));
+    banks->setCurrentIndex(bankItems().indexOf(QStringLiteral("旧题库")));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
+    QTest::mouseClick(child<QCheckBox>("Check2"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("3"));
+}
+
+void Form11Test::sequenceNumberStaysNumeric()
+{
+    window();
+    QLineEdit *id2 = child<QLineEdit>("id2");
+    id2->setText(QStringLiteral("12"));
+    id2->setFocus();
+    id2->end(false);
+    QTest::keyClicks(id2, QStringLiteral("a"));
+    QCOMPARE(id2->text(), QStringLiteral("0"));
+    id2->setText(QStringLiteral("7.9"));
+    QCOMPARE(id2->text(), QStringLiteral("7.9"));
+    id2->selectAll();
+    QTest::keyClick(id2, Qt::Key_Delete);
+    QCOMPARE(id2->text(), QStringLiteral("0"));
+}
+
+void Form11Test::fillColoursAndUpperCaseAnswer()
+{
+    window();
+    QLineEdit *answer = child<QLineEdit>("answer");
+    answer->setFocus();
+    QTest::keyClicks(answer, QStringLiteral("abd"));
+    QCOMPARE(answer->text(), QStringLiteral("ABD"));
+    QCOMPARE(fill("answer"), kGreen);
+    answer->clear();
+    QCOMPARE(fill("answer"), kRed);
+    child<QPlainTextEdit>("SB")->setPlainText(QStringLiteral("乙"));
+    QCOMPARE(fill("SB"), kGreen);
+    child<QLineEdit>("nandu")->clear();
+    QCOMPARE(fill("nandu"), kRed);
+}
+
+void Form11Test::topSwitch()
+{
+    window();
+    QLabel *top = child<QLabel>("top1");
+    QCOMPARE(top->text(), QStringLiteral("顶层"));
+    const QRect before = m_window->geometry();
+    QTest::mouseClick(top, Qt::LeftButton);
+    QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(top->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    QCOMPARE(m_window->geometry(), before);
+    QTest::mouseClick(top, Qt::LeftButton);
+    QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(top->palette().color(QPalette::WindowText),
+        QGuiApplication::palette().color(QPalette::ButtonText));
+    QVERIFY(m_window->isVisible());
+}
+
+void Form11Test::doubleClickParsesClipboard()
+{
+    window();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("1+1等于几？\nA.1\nB.2\nC.3\nD.4\n答案：b"));
+    QPlainTextEdit *timu = child<QPlainTextEdit>("timu");
+    QTest::mouseDClick(timu->viewport(), Qt::LeftButton);
+    QCOMPARE(timu->toPlainText(), QStringLiteral("1+1等于几？"));
+    QCOMPARE(child<QPlainTextEdit>("SA")->toPlainText(), QStringLiteral("1"));
+    QCOMPARE(child<QPlainTextEdit>("SD")->toPlainText(), QStringLiteral("4"));
+    QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("B"));
+    QCOMPARE(fill("timu"), kGreen);
+    QCOMPARE(fill("SD"), kGreen);
+    QCOMPARE(fill("answer"), kGreen);
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
+}
+
+void Form11Test::closingSaves_data()
+{
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<bool>("usersRow");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("bank chosen") << QStringLiteral("高数") << true
+                                 << QStringLiteral("高数→单选题→1");
+    QTest::newRow("no bank chosen") << QString() << true << QStringLiteral("旧题库→多选题→3");
+    QTest::newRow("no users row") << QStringLiteral("高数") << false
+                                  << QStringLiteral("高数→单选题→1");
+}
+
+void Form11Test::closingSaves()
+{
+    QFETCH(QString, bank);
+    QFETCH(bool, usersRow);
+    if (usersRow) {
+        Result<Connection> local = m_home->openLocal();
+        QVERIFY(local.ok());
+        QVERIFY(execute(*local, QStringLiteral("insert into users (username, timu) values (?, ?)"),
+            { QStringLiteral("张三"), QStringLiteral("旧题库→多选题→3") })
+                    .ok());
+    }
+    m_run.userpass = QStringLiteral("0123456789abcdef0123456789abcdef");
+    m_run.usertimu = QStringLiteral("旧题库→多选题→3");
+    window();
+    if (!bank.isEmpty())
+        child<QComboBox>("Combo1")->setCurrentText(bank);
+    QSignalSpy ended(m_window.get(), &Form11::endProgram);
+    m_window->close();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QFETCH(QString, progress);
+    QCOMPARE(readAccountFile(m_home->path(), QStringLiteral("GBK")),
+        (SavedAccount { QStringLiteral("张三"), m_run.userpass, progress }));
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(local.ok());
+    const auto rows = selectRows(*local, QStringLiteral("select timu from users"));
+    QVERIFY(rows.ok());
+    QCOMPARE(rows->size(), usersRow ? 1 : 0);
+    if (usersRow)
+        QCOMPARE(rows->first().text(QStringLiteral("timu")), progress);
+}
+
+QTEST_MAIN(Form11Test)
+#include "tst_form11.moc"
