@@ -37,6 +37,15 @@ const QString kHelpText = QStringLiteral(
 
 } // namespace
 
+// The oscilloscope photograph beside the controls. draw's pictures are compiled into the static
+// canvas library, so they are registered here before use (not inside a namespace, as
+// Q_INIT_RESOURCE requires).
+static QPixmap decorationPicture()
+{
+    Q_INIT_RESOURCE(draw);
+    return QPixmap(QStringLiteral(":/draw/pictures/oscilloscope.png"));
+}
+
 // Shows the preview surface at 1:1, follows its size and reports the pointer over it.
 class WaveView : public QWidget
 {
@@ -163,7 +172,7 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
 
     m_decorationLabel = new QLabel(this);
     m_decorationLabel->setObjectName(QStringLiteral("Picture5"));
-    m_decorationLabel->setMaximumSize(175, 113);
+    m_decorationLabel->setFixedSize(175, 113);
     m_decorationLabel->setScaledContents(true);
 
     auto *statusBar = new QStatusBar(this);
@@ -219,12 +228,6 @@ void WaveWindow::setInteraction(Interaction &interaction)
     m_sizeDialog->setInteraction(interaction);
 }
 
-void WaveWindow::setDecoration(const QImage &picture)
-{
-    m_decoration = picture;
-    m_decorationLabel->setPixmap(QPixmap::fromImage(picture));
-}
-
 void WaveWindow::load()
 {
     const QSignalBlocker blockSlider(m_periodSlider);
@@ -243,7 +246,7 @@ void WaveWindow::load()
     m_sine->setChecked(true);
     m_periodSlider->setMaximum(100);
     m_periodSlider->setValue(100);
-    m_decorationLabel->setPixmap(QPixmap::fromImage(m_decoration));
+    m_decorationLabel->setPixmap(decorationPicture());
     m_pointer->clear();
 }
 

@@ -2,7 +2,6 @@
 
 #include "figures/waveform.h"
 
-#include <QImage>
 #include <QWidget>
 #include <memory>
 
@@ -30,8 +29,6 @@ public:
 
     // The help message and the size dialog's complaint go through this; Qt's dialogs until set.
     void setInteraction(Interaction &interaction);
-    // The decoration picture `Picture5`, shown from every load on.
-    void setDecoration(const QImage &picture);
 
     // The preview and output picture.
     Surface &preview() { return *m_preview; }
@@ -56,7 +53,6 @@ private:
     std::unique_ptr<Surface> m_preview;
     WaveView *m_view = nullptr;
     WimageDialog *m_sizeDialog = nullptr;
-    QImage m_decoration;
 
     QRadioButton *m_sine = nullptr;
     QRadioButton *m_square = nullptr;

@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(child<QSlider>(wave, "Slider7")->maximum(), 100);
         QCOMPARE(child<QSlider>(wave, "Slider7")->value(), 100);
         QCOMPARE(wave.preview().size(), QSize(777, 225));
+        QVERIFY(!child<QLabel>(wave, "Picture5")->pixmap().isNull());
 
         wave.show();
         QVERIFY(child<QPushButton>(wave, "Command2")->isHidden());
