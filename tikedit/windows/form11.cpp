@@ -60,7 +60,6 @@ Form11::Form11(
 
     m_ui->Combo3->addItems(kServerDisplayNames);
     m_ui->Combo3->setCurrentText(kServerDisplayNames.first());
-    m_ui->Combo1->setCurrentText(QStringLiteral("请您选择题库"));
     m_ui->Label25->hide();
     m_ui->Label24->hide();
     setRowsEFVisible(false);
