@@ -1,5 +1,6 @@
 #include "site_config.h"
 
+#include "data/ini_values.h"
 #include "data/settings.h"
 
 #include <QCoreApplication>
@@ -10,25 +11,6 @@
 namespace {
 
 constexpr int kMaxToleranceMinutes = 30;
-
-// QSettings reads an unquoted value with commas ("host,port") as a list; join it back.
-void readText(const QSettings &ini, const char *key, QString &target)
-{
-    const QVariant value = ini.value(QLatin1String(key));
-    if (!value.isValid())
-        return;
-    target = value.metaType() == QMetaType::fromType<QStringList>()
-        ? value.toStringList().join(QLatin1Char(','))
-        : value.toString();
-}
-
-void readNumber(const QSettings &ini, const char *key, int &target)
-{
-    bool ok = false;
-    const int value = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
-    if (ok)
-        target = value;
-}
 
 void readFlag(const QSettings &ini, const char *key, bool &target)
 {
@@ -66,23 +48,23 @@ SiteConfig loadSiteConfig(const QString &path)
 
     if (QFileInfo::exists(config.configPath)) {
         QSettings ini(config.configPath, QSettings::IniFormat);
-        readText(ini, "listen/address", config.listenAddress);
-        readNumber(ini, "listen/port", config.port);
-        readText(ini, "database/template", config.databaseTemplate);
-        readText(ini, "database/address", config.databaseAddress);
-        readText(ini, "database/uid", config.databaseUid);
-        readText(ini, "database/pwd", config.databasePwd);
-        readText(ini, "database/home", config.databaseHome);
-        readNumber(ini, "database/timeout_seconds", config.databaseTimeoutSeconds);
-        readText(ini, "keyid/constant", config.keyidConstant);
-        readNumber(ini, "keyid/tolerance_minutes", config.keyidToleranceMinutes);
-        readText(ini, "login/ser1", config.ser1);
-        readText(ini, "login/ser2", config.ser2);
-        readText(ini, "login/adminlist", config.adminlist);
-        readText(ini, "login/version", config.version);
+        readIniText(ini, "listen/address", config.listenAddress);
+        readIniNumber(ini, "listen/port", config.port);
+        readIniText(ini, "database/template", config.databaseTemplate);
+        readIniText(ini, "database/address", config.databaseAddress);
+        readIniText(ini, "database/uid", config.databaseUid);
+        readIniText(ini, "database/pwd", config.databasePwd);
+        readIniText(ini, "database/home", config.databaseHome);
+        readIniNumber(ini, "database/timeout_seconds", config.databaseTimeoutSeconds);
+        readIniText(ini, "keyid/constant", config.keyidConstant);
+        readIniNumber(ini, "keyid/tolerance_minutes", config.keyidToleranceMinutes);
+        readIniText(ini, "login/ser1", config.ser1);
+        readIniText(ini, "login/ser2", config.ser2);
+        readIniText(ini, "login/adminlist", config.adminlist);
+        readIniText(ini, "login/version", config.version);
         readFlag(ini, "login/open", config.serviceOpen);
-        readText(ini, "login/offwhy", config.offwhy);
-        readText(ini, "records/file", config.recordsFile);
+        readIniText(ini, "login/offwhy", config.offwhy);
+        readIniText(ini, "records/file", config.recordsFile);
     }
 
     config.databaseHome = folder.absoluteFilePath(config.databaseHome);

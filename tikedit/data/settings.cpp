@@ -1,32 +1,11 @@
 #include "data/settings.h"
 
+#include "data/ini_values.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
-
-namespace {
-
-void readText(const QSettings &ini, const char *key, QString &target)
-{
-    const QVariant value = ini.value(QLatin1String(key));
-    if (!value.isValid())
-        return;
-    // QSettings turns an unquoted value with commas into a list.
-    target = value.metaType().id() == QMetaType::QStringList
-        ? value.toStringList().join(QLatin1Char(','))
-        : value.toString();
-}
-
-void readNumber(const QSettings &ini, const char *key, int &target)
-{
-    bool ok = false;
-    const int value = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
-    if (ok)
-        target = value;
-}
-
-} // namespace
 
 QString Settings::mainAddress() const
 {
@@ -47,23 +26,23 @@ Settings loadSettings(const QString &homeFolder)
         return settings;
 
     QSettings ini(path, QSettings::IniFormat);
-    readText(ini, "servers/main_host", settings.mainHost);
-    readNumber(ini, "servers/main_port", settings.mainPort);
-    readText(ini, "servers/backup_host", settings.backupHost);
-    readNumber(ini, "servers/backup_port", settings.backupPort);
-    readNumber(ini, "servers/sync_port1", settings.syncPort1);
-    readNumber(ini, "servers/sync_port2", settings.syncPort2);
-    readText(ini, "servers/login", settings.serverLogin);
-    readText(ini, "servers/password", settings.serverPassword);
+    readIniText(ini, "servers/main_host", settings.mainHost);
+    readIniNumber(ini, "servers/main_port", settings.mainPort);
+    readIniText(ini, "servers/backup_host", settings.backupHost);
+    readIniNumber(ini, "servers/backup_port", settings.backupPort);
+    readIniNumber(ini, "servers/sync_port1", settings.syncPort1);
+    readIniNumber(ini, "servers/sync_port2", settings.syncPort2);
+    readIniText(ini, "servers/login", settings.serverLogin);
+    readIniText(ini, "servers/password", settings.serverPassword);
 
-    readText(ini, "database/local", settings.localTemplate);
-    readText(ini, "database/server", settings.serverTemplate);
+    readIniText(ini, "database/local", settings.localTemplate);
+    readIniText(ini, "database/server", settings.serverTemplate);
 
-    readText(ini, "website/url", settings.websiteUrl);
+    readIniText(ini, "website/url", settings.websiteUrl);
     while (settings.websiteUrl.endsWith(QLatin1Char('/')))
         settings.websiteUrl.chop(1);
     if (ini.contains(QStringLiteral("website/host"))) {
-        readText(ini, "website/host", settings.websiteHost);
+        readIniText(ini, "website/host", settings.websiteHost);
     } else if (ini.contains(QStringLiteral("website/url"))) {
         // Messages name the site the requests really go to.
         const QUrl url(settings.websiteUrl);
@@ -72,13 +51,13 @@ Settings loadSettings(const QString &homeFolder)
                 ? url.host() + QLatin1Char(':') + QString::number(url.port())
                 : url.host();
     }
-    readText(ini, "website/keyid_constant", settings.keyidConstant);
-    readNumber(ini, "website/timeout_seconds", settings.httpTimeoutSeconds);
-    readText(ini, "website/shop_url", settings.shopUrl);
+    readIniText(ini, "website/keyid_constant", settings.keyidConstant);
+    readIniNumber(ini, "website/timeout_seconds", settings.httpTimeoutSeconds);
+    readIniText(ini, "website/shop_url", settings.shopUrl);
 
-    readText(ini, "service/operator_contact", settings.operatorContact);
-    readText(ini, "service/buypass", settings.buypass);
-    readText(ini, "service/closed_bypass_account", settings.closedBypassAccount);
-    readText(ini, "service/ansi_code_page", settings.ansiCodePage);
+    readIniText(ini, "service/operator_contact", settings.operatorContact);
+    readIniText(ini, "service/buypass", settings.buypass);
+    readIniText(ini, "service/closed_bypass_account", settings.closedBypassAccount);
+    readIniText(ini, "service/ansi_code_page", settings.ansiCodePage);
     return settings;
 }
