@@ -1,0 +1,110 @@
+#include "canvas_widget.h"
+
+#include "canvas/surface.h"
+#include "canvas/tool_machine.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CanvasWidget::CanvasWidget(Surface &surface, ToolMachine &tools, QWidget *parent)
+    : QWidget(parent)
+    , m_surface(surface)
+    , m_tools(tools)
+{
+    setObjectName(QStringLiteral("picture1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    resize(surface.size());
+    connect(&surface, &Surface::changed, this, qOverload<const QRect &>(&QWidget::update));
+    connect(&tools, &ToolMachine::overlaysChanged, this, qOverload<>(&QWidget::update));
+    connect(&tools, &ToolMachine::cursorChanged, this,
+        [this](Qt::CursorShape shape) { setCursor(shape); });
+}
+
+void CanvasWidget::followSurfaceSize()
+{
+    if (size() != m_surface.size())
+        resize(m_surface.size());
+    update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_surface.image(), event->rect());
+
+    if (m_tools.stampVisible()) {
+        // The stamp shows what a press will print: white is transparent.
+        const QImage &stamp = m_tools.stamp();
+        QImage shown = stamp.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < shown.height(); ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if ((line[x] & 0xffffff) == 0xffffff)
+                    line[x] = 0;
+        }
+        painter.drawImage(m_tools.stampRect().topLeft(), shown);
+        painter.setPen(QPen(QColor(33, 110, 200), 1, Qt::DashLine));
+        painter.drawRect(m_tools.stampRect().adjusted(0, 0, -1, -1));
+    }
+    if (m_tools.eraserVisible()) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_tools.eraserSquare());
+    }
+    // Black dashes over a white line show on any picture.
+    for (const QLineF &edge : m_tools.selectionEdges()) {
+        if (edge.p1() == edge.p2())
+            continue;
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawLine(edge);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawLine(edge);
+    }
+    if (m_tools.rubberVisible()) {
+        painter.setPen(QPen(m_tools.rubberColour(), 1));
+        painter.drawLine(m_tools.rubberLine());
+    }
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent *event)
+{
+    m_tools.press(event->position(), event->button());
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    m_tools.move(event->position(), event->buttons());
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_tools.release(event->position(), event->button());
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click is not a press of its own.
+    m_tools.doubleClick(event->position());
+}
+
+ZoomViewWidget::ZoomViewWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Picture1_copy2"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+void ZoomViewWidget::setImage(const QImage &image)
+{
+    m_image = image;
+    resize(image.size());
+    update();
+}
+
+void ZoomViewWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_image, event->rect());
+}

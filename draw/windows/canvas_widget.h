@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class Surface;
+class ToolMachine;
+
+// The canvas `picture1`: shows the Surface and, on top of it, what the tools keep as overlays
+// (eraser square, selection edges, polygon rubber line, component stamp), and hands the mouse
+// to the tool machine in canvas pixels. It takes the surface's size.
+class CanvasWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    CanvasWidget(Surface &surface, ToolMachine &tools, QWidget *parent);
+
+    // Takes the surface's size after a command changed it.
+    void followSurfaceSize();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    Surface &m_surface;
+    ToolMachine &m_tools;
+};
+
+// The zoom view `Picture1_copy2`, shown in the canvas's place while a zoom is looked at. Presses
+// on it reach neither the canvas nor the tools.
+class ZoomViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZoomViewWidget(QWidget *parent);
+    void setImage(const QImage &image);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_image;
+};

@@ -1,0 +1,53 @@
+// The edit menu: canvas and image size, canvas move and the custom colour.
+#include "canvas_widget.h"
+#include "interaction.h"
+#include "mainframe.h"
+#include "size_dialog.h"
+
+#include <QActionGroup>
+
+void MainFrame::showCanvasDialog()
+{
+    if (!m_canvasDialog) {
+        m_canvasDialog = new SizeDialog(SizeDialog::Kind::Canvas, m_canvas.size(), this);
+        connect(m_canvasDialog, &SizeDialog::entered, this, &MainFrame::applyCanvasSize);
+    }
+    m_canvasDialog->show();
+    m_canvasDialog->raise();
+}
+
+void MainFrame::showImageDialog()
+{
+    if (!m_imageDialog) {
+        m_imageDialog = new SizeDialog(SizeDialog::Kind::Image, m_canvas.size(), this);
+        connect(m_imageDialog, &SizeDialog::entered, this, &MainFrame::applyImageSize);
+    }
+    m_imageDialog->show();
+    m_imageDialog->raise();
+}
+
+void MainFrame::applyCanvasSize(const SizeEntry &size)
+{
+    m_canvas.resize(QSize(roundHalfEven(size.width), roundHalfEven(size.height)));
+    m_canvasWidget->followSurfaceSize();
+    placeSidePanel(false);
+}
+
+void MainFrame::applyImageSize(const SizeEntry &size)
+{
+    scaleImage(m_canvas, size.width, size.height);
+}
+
+void MainFrame::chooseMove()
+{
+    if (QAction *checked = m_toolGroup->checkedAction())
+        checked->setChecked(false);
+    m_tools.chooseMove();
+}
+
+void MainFrame::customColour()
+{
+    // Cancel keeps the colour.
+    if (const auto colour = m_interaction->pickColour(m_tools.primaryColour()))
+        m_tools.setPrimaryColour(*colour);
+}
