@@ -2,6 +2,7 @@
 
 #include "canvas/surface.h"
 #include "canvas/tool_machine.h"
+#include "draw_resources.h"
 #include "figures/twips.h"
 #include "qt_interaction.h"
 #include "wimage_dialog.h"
@@ -36,15 +37,6 @@ const QString kHelpText = QStringLiteral(
     "2.调整周期并不能改变插入波形的画布大小，如要需要改变波形的画布，可以在调整波形大小中设置。");
 
 } // namespace
-
-// The oscilloscope photograph beside the controls. draw's pictures are compiled into the static
-// canvas library, so they are registered here before use (not inside a namespace, as
-// Q_INIT_RESOURCE requires).
-static QPixmap decorationPicture()
-{
-    Q_INIT_RESOURCE(draw);
-    return QPixmap(QStringLiteral(":/draw/pictures/oscilloscope.png"));
-}
 
 // Shows the preview surface at 1:1, follows its size and reports the pointer over it.
 class WaveView : public QWidget
@@ -246,7 +238,7 @@ void WaveWindow::load()
     m_sine->setChecked(true);
     m_periodSlider->setMaximum(100);
     m_periodSlider->setValue(100);
-    m_decorationLabel->setPixmap(decorationPicture());
+    m_decorationLabel->setPixmap(QPixmap::fromImage(oscilloscopePicture()));
     m_pointer->clear();
 }
 
