@@ -170,6 +170,9 @@ void MainFrame::buildToolbars()
     auto *band = new QHBoxLayout(m_coolBar);
     band->setContentsMargins(4, 2, 4, 2);
     band->setSpacing(6);
+    // Both toolbars and the line widths share one row beside each other.
+    m_coolBar->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; border: none; } QToolButton { padding: 1px; }"));
 
     m_toolbar1 = new QToolBar(m_coolBar);
     m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -309,6 +312,8 @@ void MainFrame::buildArea()
     m_zoomPanel->hide();
 
     m_scroll->setWidget(m_area);
+    // setWidget() makes the area opaque; it stays clear so the window's picture shows through.
+    m_area->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(m_central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
