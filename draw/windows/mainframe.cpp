@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -244,7 +245,11 @@ void MainFrame::buildToolbars()
     frameLayout->addWidget(m_widths);
     connect(m_widths, &QComboBox::activated, &m_tools, &ToolMachine::setWidthPosition);
 
+    auto *divider = new QFrame(m_coolBar);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
     band->addWidget(m_toolbar1);
+    band->addWidget(divider);
     band->addWidget(m_toolbar2);
     band->addWidget(m_widthFrame);
     band->addStretch();
