@@ -15,6 +15,7 @@ ToolMachine::ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent)
     , m_canvas(canvas)
     , m_history(history)
 {
+    m_sprayTimer.setObjectName(QStringLiteral("Timer1"));
     m_sprayTimer.setInterval(kSprayInterval);
     connect(&m_sprayTimer, &QTimer::timeout, this, &ToolMachine::sprayTick);
     m_stamp = QImage(kStampSize, QImage::Format_RGB32);

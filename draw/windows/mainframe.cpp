@@ -4,8 +4,11 @@
 #include "canvas_widget.h"
 #include "click_label.h"
 #include "colour_box.h"
+#include "device_window.h"
 #include "draw_resources.h"
+#include "intext_window.h"
 #include "qt_interaction.h"
+#include "size_dialog.h"
 #include "wave_window.h"
 
 #include <QActionGroup>
@@ -71,6 +74,7 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
     m_love->adjustSize();
     m_love->move(200, 248);
     m_love->hide();
+    m_loveTimer.setObjectName(QStringLiteral("Timer3"));
     m_loveTimer.setInterval(50);
     connect(&m_loveTimer, &QTimer::timeout, this, &MainFrame::stepLoveLabel);
 
@@ -97,7 +101,17 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
             + statusBar()->sizeHint().height());
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // The child windows and the canvas widget refer to the canvas and the tools, which are
+    // members and so die before QWidget deletes the children: delete those children first.
+    delete m_wave;
+    delete m_intext;
+    delete m_device;
+    delete m_canvasDialog;
+    delete m_imageDialog;
+    delete takeCentralWidget();
+}
 
 void MainFrame::buildMenus()
 {
