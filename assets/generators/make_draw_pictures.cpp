@@ -1,7 +1,8 @@
 // Draws draw's own art: the toolbar icons, the zoom labels' cursor, the oscilloscope shown in
 // the waveform window and the landscape of the hidden display mode. The output is committed;
 // run this after a change:
-//   cmake --build <build> --target make_draw_pictures && QT_QPA_PLATFORM=offscreen <build>/assets/make_draw_pictures
+//   cmake --build <build> --target make_draw_pictures && QT_QPA_PLATFORM=offscreen
+//   <build>/assets/make_draw_pictures
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -51,7 +52,8 @@ void page(QPainter &p, QRectF r)
     path.closeSubpath();
     p.setBrush(Qt::white);
     p.drawPath(path);
-    p.drawPolyline(QPolygonF { { r.right() - 5, r.top() }, { r.right() - 5, r.top() + 5 }, { r.right(), r.top() + 5 } });
+    p.drawPolyline(QPolygonF {
+        { r.right() - 5, r.top() }, { r.right() - 5, r.top() + 5 }, { r.right(), r.top() + 5 } });
 }
 
 void drawIcons()
@@ -59,7 +61,8 @@ void drawIcons()
     icon("new", [](QPainter &p) { page(p, QRectF(5.5, 2.5, 13, 19)); });
     icon("open", [](QPainter &p) {
         p.setBrush(QColor(240, 200, 90));
-        p.drawPolygon(QPolygonF { { 2.5, 6.5 }, { 8.5, 6.5 }, { 10.5, 8.5 }, { 19.5, 8.5 }, { 19.5, 19.5 }, { 2.5, 19.5 } });
+        p.drawPolygon(QPolygonF { { 2.5, 6.5 }, { 8.5, 6.5 }, { 10.5, 8.5 }, { 19.5, 8.5 },
+            { 19.5, 19.5 }, { 2.5, 19.5 } });
         p.setBrush(QColor(250, 222, 130));
         p.drawPolygon(QPolygonF { { 5.5, 11.5 }, { 22.5, 11.5 }, { 19.5, 19.5 }, { 2.5, 19.5 } });
     });
@@ -104,7 +107,8 @@ void drawIcons()
     });
     icon("component", [](QPainter &p) {
         p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF { { 1, 12 }, { 5, 12 }, { 7, 6 }, { 10, 18 }, { 13, 6 }, { 16, 18 }, { 18, 12 }, { 23, 12 } });
+        p.drawPolyline(QPolygonF { { 1, 12 }, { 5, 12 }, { 7, 6 }, { 10, 18 }, { 13, 6 },
+            { 16, 18 }, { 18, 12 }, { 23, 12 } });
     });
 
     icon("pen", [](QPainter &p) {
@@ -118,7 +122,8 @@ void drawIcons()
         p.setBrush(QColor(236, 120, 150));
         p.drawPolygon(QPolygonF { { 12, 4 }, { 21, 13 }, { 14, 20 }, { 5, 11 } });
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF { { 5, 11 }, { 14, 20 }, { 10.5, 21.5 }, { 8.5, 21.5 }, { 2.5, 15.5 }, { 2.5, 13.5 } });
+        p.drawPolygon(QPolygonF {
+            { 5, 11 }, { 14, 20 }, { 10.5, 21.5 }, { 8.5, 21.5 }, { 2.5, 15.5 }, { 2.5, 13.5 } });
     });
     icon("fill", [](QPainter &p) {
         p.setBrush(QColor(210, 214, 222));
@@ -171,7 +176,8 @@ void drawIcons()
         p.drawRect(QRectF(11.5, 6.5, 4, 3));
         p.setPen(Qt::NoPen);
         p.setBrush(kInk);
-        for (const QPointF d : { QPointF(3, 4), QPointF(6, 2), QPointF(5, 7), QPointF(2, 9), QPointF(8, 5), QPointF(3, 12) })
+        for (const QPointF d : { QPointF(3, 4), QPointF(6, 2), QPointF(5, 7), QPointF(2, 9),
+                 QPointF(8, 5), QPointF(3, 12) })
             p.drawEllipse(d, 0.9, 0.9);
     });
     icon("round_rectangle", [](QPainter &p) { p.drawRoundedRect(QRectF(3.5, 6.5, 17, 12), 4, 4); });
@@ -245,14 +251,15 @@ void drawOscilloscope()
     p.setPen(QPen(QColor(40, 90, 70), 1, Qt::DotLine));
     for (int i = 1; i < 10; ++i)
         p.drawLine(QPointF(screen.left() + i * screen.width() / 10, screen.top()),
-                   QPointF(screen.left() + i * screen.width() / 10, screen.bottom()));
+            QPointF(screen.left() + i * screen.width() / 10, screen.bottom()));
     for (int i = 1; i < 8; ++i)
         p.drawLine(QPointF(screen.left(), screen.top() + i * screen.height() / 8),
-                   QPointF(screen.right(), screen.top() + i * screen.height() / 8));
+            QPointF(screen.right(), screen.top() + i * screen.height() / 8));
     p.setPen(QPen(QColor(90, 255, 150), 2));
     QPainterPath trace;
     for (int x = 0; x <= int(screen.width()); ++x) {
-        const double y = screen.center().y() - 38 * qSin(x * 2 * M_PI / 63) * (0.85 + 0.15 * qCos(x / 40.0));
+        const double y
+            = screen.center().y() - 38 * qSin(x * 2 * M_PI / 63) * (0.85 + 0.15 * qCos(x / 40.0));
         x == 0 ? trace.moveTo(screen.left() + x, y) : trace.lineTo(screen.left() + x, y);
     }
     p.drawPath(trace);
@@ -262,7 +269,8 @@ void drawOscilloscope()
     square.moveTo(screen.left(), screen.bottom() - 22);
     for (int x = 0; x < int(screen.width()); x += 24) {
         square.lineTo(screen.left() + x, screen.bottom() - 22 - 14 * (level > 0));
-        square.lineTo(screen.left() + qMin(x + 24, int(screen.width())), screen.bottom() - 22 - 14 * (level > 0));
+        square.lineTo(screen.left() + qMin(x + 24, int(screen.width())),
+            screen.bottom() - 22 - 14 * (level > 0));
         level = -level;
     }
     p.drawPath(square);
@@ -287,7 +295,8 @@ void drawOscilloscope()
     knob(QPointF(298, 62), 12);
     knob(QPointF(262, 112), 12);
     knob(QPointF(298, 112), 17);
-    const QColor keys[] = { QColor(80, 200, 120), QColor(240, 90, 80), QColor(90, 150, 240), QColor(200, 200, 210) };
+    const QColor keys[] = { QColor(80, 200, 120), QColor(240, 90, 80), QColor(90, 150, 240),
+        QColor(200, 200, 210) };
     for (int i = 0; i < 4; ++i) {
         p.setBrush(keys[i]);
         p.setPen(QPen(QColor(20, 20, 24), 1));
@@ -298,7 +307,8 @@ void drawOscilloscope()
     label.setBold(true);
     p.setFont(label);
     p.setPen(QColor(230, 232, 236));
-    p.drawText(QRectF(36, 172, 190, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("手持示波器  OSC-2"));
+    p.drawText(QRectF(36, 172, 190, 22), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("手持示波器  OSC-2"));
     // Input sockets on the top edge.
     p.setBrush(QColor(30, 30, 34));
     p.setPen(QPen(QColor(180, 130, 20), 2));
@@ -310,7 +320,8 @@ void drawOscilloscope()
 
 double ridge(double x, double seed)
 {
-    return qSin(x * 0.006 + seed) * 60 + qSin(x * 0.017 + seed * 2.1) * 26 + qSin(x * 0.051 + seed * 3.7) * 9;
+    return qSin(x * 0.006 + seed) * 60 + qSin(x * 0.017 + seed * 2.1) * 26
+        + qSin(x * 0.051 + seed * 3.7) * 9;
 }
 
 void drawLandscape()
@@ -341,7 +352,8 @@ void drawLandscape()
             p.drawEllipse(c + QPointF(k * 26 - 70, (k % 2) * 8), 46 - k * 3, 16);
     }
 
-    const QColor layers[] = { QColor(150, 120, 160), QColor(104, 92, 140), QColor(62, 70, 110), QColor(34, 56, 70) };
+    const QColor layers[]
+        = { QColor(150, 120, 160), QColor(104, 92, 140), QColor(62, 70, 110), QColor(34, 56, 70) };
     for (int layer = 0; layer < 4; ++layer) {
         QPainterPath hills;
         const double base = 300 + layer * 50;
@@ -382,7 +394,8 @@ void drawLandscape()
         p.setBrush(QColor(70, 50, 30));
         p.drawRect(QRectF(x - 2, ground - 16, 4, 18));
         p.setBrush(QColor(24 + random.bounded(20), 70 + random.bounded(30), 40));
-        p.drawPolygon(QPolygonF { { x - height / 4, ground - 12 }, { x, ground - height }, { x + height / 4, ground - 12 } });
+        p.drawPolygon(QPolygonF { { x - height / 4, ground - 12 }, { x, ground - height },
+            { x + height / 4, ground - 12 } });
     }
     p.setBrush(QColor(255, 255, 255, 160));
     for (int i = 0; i < 60; ++i)
