@@ -192,23 +192,22 @@ void TestMainFrame::newFromTheMenuKeepsTheHistory()
 {
     Window w;
     w.drawSomething();
+    w.drawSomething(); // the snapshot of this press holds the first stroke
     w.interaction.expectYesNoCancel(Interaction::Answer::No);
     w.trigger("new");
     QCOMPARE(w.interaction.shown().last().title, QStringLiteral("微型画图程序"));
     QCOMPARE(w.interaction.shown().last().text, QStringLiteral("是否保存文件？"));
+    QCOMPARE(w.interaction.shown().last().icon, Interaction::Icon::Information);
     QCOMPARE(blackPixels(w.frame), 0);
-    QCOMPARE(w.frame.history().count(), 1);
-    // The press before the stroke was recorded: undo shows the canvas before it, still empty;
-    // drawing again and undoing twice shows that the old history is still there.
-    w.drawSomething();
+    QCOMPARE(w.frame.history().count(), 2);
     w.trigger("Toolbar1_button7");
-    QCOMPARE(blackPixels(w.frame), 0);
-    QCOMPARE(w.frame.history().count(), 1);
+    QCOMPARE(blackPixels(w.frame), 91);
 }
 
 void TestMainFrame::newFromTheToolbarEmptiesTheHistory()
 {
     Window w;
+    w.drawSomething();
     w.drawSomething();
     w.frame.canvas().resize(QSize(900, 500));
     w.interaction.expectYesNoCancel(Interaction::Answer::No);
