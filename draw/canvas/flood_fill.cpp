@@ -6,6 +6,13 @@ namespace {
 
 constexpr QRgb kRgbMask = 0x00ffffff;
 
+struct Span
+{
+    int left;
+    int right; // inclusive
+    int y;
+};
+
 } // namespace
 
 QRect borderFill(QImage &image, QPoint seed, QRgb border, QRgb fill)
@@ -23,51 +30,49 @@ QRect borderFill(QImage &image, QPoint seed, QRgb border, QRgb fill)
         return {};
 
     // The fill colour may already occur inside the region, so painted pixels cannot tell
-    // themselves apart from unvisited ones: a separate mask records the spans done.
+    // themselves apart from unvisited ones: a separate mask records what is painted.
     std::vector<quint8> visited(size_t(width) * size_t(height), 0);
-    std::vector<QPoint> stack { seed };
     int left = seed.x(), right = seed.x(), top = seed.y(), bottom = seed.y();
+    std::vector<Span> stack;
 
-    // Pushes one seed per unvisited run of non-border pixels of row y between x0 and x1.
-    auto pushRuns = [&](int y, int x0, int x1) {
-        const QRgb *line = row(y);
-        const quint8 *done = visited.data() + size_t(y) * width;
-        bool inRun = false;
-        for (int x = x0; x <= x1; ++x) {
-            const bool open = (line[x] & kRgbMask) != border && !done[x];
-            if (open && !inRun)
-                stack.push_back(QPoint(x, y));
-            inRun = open;
-        }
-    };
-
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        QRgb *line = row(p.y());
-        quint8 *done = visited.data() + size_t(p.y()) * width;
-        // A run of non-border pixels is always painted whole, so one visited pixel means the
-        // whole run is done.
-        if (done[p.x()] || (line[p.x()] & kRgbMask) == border)
-            continue;
-        int x0 = p.x();
+    // Paints the whole run of non-border pixels of row y that holds x, and keeps it for its
+    // neighbours. Every run is painted once, when it is first found, so none is queued twice.
+    auto takeRun = [&](int x, int y) {
+        QRgb *line = row(y);
+        quint8 *done = visited.data() + size_t(y) * width;
+        int x0 = x;
         while (x0 > 0 && (line[x0 - 1] & kRgbMask) != border)
             --x0;
-        int x1 = p.x();
+        int x1 = x;
         while (x1 + 1 < width && (line[x1 + 1] & kRgbMask) != border)
             ++x1;
-        for (int x = x0; x <= x1; ++x) {
-            line[x] = fill;
-            done[x] = 1;
+        for (int i = x0; i <= x1; ++i) {
+            line[i] = fill;
+            done[i] = 1;
         }
         left = qMin(left, x0);
         right = qMax(right, x1);
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-        if (p.y() > 0)
-            pushRuns(p.y() - 1, x0, x1);
-        if (p.y() + 1 < height)
-            pushRuns(p.y() + 1, x0, x1);
+        top = qMin(top, y);
+        bottom = qMax(bottom, y);
+        stack.push_back({ x0, x1, y });
+        return x1;
+    };
+
+    takeRun(seed.x(), seed.y());
+    while (!stack.empty()) {
+        const Span span = stack.back();
+        stack.pop_back();
+        for (const int y : { span.y - 1, span.y + 1 }) {
+            if (y < 0 || y >= height)
+                continue;
+            const QRgb *line = row(y);
+            const quint8 *done = visited.data() + size_t(y) * width;
+            for (int x = span.left; x <= span.right; ++x) {
+                // A painted run is always whole, so a visited pixel ends nothing new.
+                if ((line[x] & kRgbMask) != border && !done[x])
+                    x = takeRun(x, y);
+            }
+        }
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
