@@ -196,17 +196,17 @@ void MainFrame::buildToolbars()
     {
         const char *icon;
         QString tip;
-        void (MainFrame::*slot)();
+        std::function<void()> act;
     };
     const Button buttons1[] = {
-        { "new", QStringLiteral("新建"), &MainFrame::newFromToolbar },
-        { "open", QStringLiteral("打开"), &MainFrame::openFile },
-        { "save", QStringLiteral("保存"), &MainFrame::saveFile },
-        { "cut", QStringLiteral("剪切"), nullptr },
-        { "copy", QStringLiteral("复制"), nullptr },
-        { "paste", QStringLiteral("粘贴"), nullptr },
-        { "undo", QStringLiteral("撤销"), nullptr },
-        { "component", QStringLiteral("插入元器件"), &MainFrame::showComponentWindow },
+        { "new", QStringLiteral("新建"), [this] { newFromToolbar(); } },
+        { "open", QStringLiteral("打开"), [this] { openFile(); } },
+        { "save", QStringLiteral("保存"), [this] { saveFile(); } },
+        { "cut", QStringLiteral("剪切"), [this] { m_tools.cut(); } },
+        { "copy", QStringLiteral("复制"), [this] { m_tools.copy(); } },
+        { "paste", QStringLiteral("粘贴"), [this] { m_tools.paste(); } },
+        { "undo", QStringLiteral("撤销"), [this] { m_tools.undo(); } },
+        { "component", QStringLiteral("插入元器件"), [this] { showComponentWindow(); } },
     };
     int n = 0;
     for (const Button &button : buttons1) {
@@ -214,19 +214,11 @@ void MainFrame::buildToolbars()
             = m_toolbar1->addAction(toolbarIcon(QString::fromLatin1(button.icon)), button.tip);
         action->setObjectName(QStringLiteral("Toolbar1_button%1").arg(++n));
         action->setToolTip(button.tip);
-        if (button.slot)
-            connect(action, &QAction::triggered, this, button.slot);
+        connect(action, &QAction::triggered, this, button.act);
+        // Groups: files, clipboard, undo, components.
         if (n == 3 || n == 6 || n == 7)
             m_toolbar1->addSeparator();
     }
-    connect(m_toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_button4")),
-        &QAction::triggered, &m_tools, &ToolMachine::cut);
-    connect(m_toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_button5")),
-        &QAction::triggered, &m_tools, &ToolMachine::copy);
-    connect(m_toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_button6")),
-        &QAction::triggered, &m_tools, &ToolMachine::paste);
-    connect(m_toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_button7")),
-        &QAction::triggered, &m_tools, &ToolMachine::undo);
 
     m_toolbar2 = new QToolBar(m_coolBar);
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
