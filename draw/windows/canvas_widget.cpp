@@ -48,8 +48,11 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
         painter.drawRect(m_tools.stampRect().adjusted(0, 0, -1, -1));
     }
     if (m_tools.eraserVisible()) {
-        painter.setPen(QPen(Qt::black, 1));
+        // Black dots on white, so the square shows on dark pictures too.
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(m_tools.eraserSquare());
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawRect(m_tools.eraserSquare());
     }
     // Black dashes over a white line show on any picture.
