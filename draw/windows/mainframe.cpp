@@ -6,6 +6,7 @@
 #include "colour_box.h"
 #include "device_window.h"
 #include "draw_resources.h"
+#include "figures/twips.h"
 #include "intext_window.h"
 #include "qt_interaction.h"
 #include "size_dialog.h"
@@ -92,8 +93,7 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
         placeSidePanel(true);
     });
 
-    const double perPixel = twipsPerPixel(logicalDpiX());
-    move(qRound(2000 / perPixel), qRound(1000 / perPixel));
+    move(twipsToPixels(2000, 1000, logicalDpiX()));
     placeSidePanel(true);
     const QSize area = m_area->minimumSize();
     resize(area.width(),

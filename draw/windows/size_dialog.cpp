@@ -1,6 +1,6 @@
 #include "size_dialog.h"
 
-#include "canvas/shell_rules.h"
+#include "figures/twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,9 +50,8 @@ SizeDialog::SizeDialog(Kind kind, QSize canvasSize, QWidget *parent)
     connect(m_height, &QLineEdit::returnPressed, this, &SizeDialog::accept);
     connect(m_width, &QLineEdit::returnPressed, this, &SizeDialog::accept);
 
-    const double perPixel = twipsPerPixel(logicalDpiX());
     const int place = canvas ? 3000 : 4000;
-    move(qRound(place / perPixel), qRound(place / perPixel));
+    move(twipsToPixels(place, place, logicalDpiX()));
 }
 
 void SizeDialog::accept()
