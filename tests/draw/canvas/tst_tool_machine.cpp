@@ -403,6 +403,16 @@ void TestToolMachine::stampLandsWhereItWasShown()
     QCOMPARE(QColor(board.canvas.image().pixel(112, 63)), QColor(Qt::black));
     QVERIFY(!board.tools.placing());
     QVERIFY(!board.tools.stampVisible());
+
+    // A stamp left unused does not stay on the canvas once another tool is chosen: presses
+    // where it hung reach the canvas again.
+    board.tools.chooseStamp();
+    board.tools.armStamp(symbol);
+    board.tools.chooseTool(Tool::Pen);
+    QVERIFY(!board.tools.stampVisible());
+    QVERIFY(!board.tools.placing());
+    board.drag(QPointF(110, 70), QPointF(130, 70));
+    QCOMPARE(QColor(board.canvas.image().pixel(120, 70)), QColor(Qt::black));
 }
 
 void TestToolMachine::canvasMoveReportsTheDragDelta()
