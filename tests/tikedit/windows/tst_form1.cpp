@@ -120,16 +120,19 @@ bool Form1Test::startSite(bool postgres, const QString &extraIni)
         execute(*server, QStringLiteral("insert into users (username, userpass) values (?, ?)"),
             { QStringLiteral("张三"), md5(QStringLiteral("secret"), 32) });
     }
-    m_site = std::make_unique<SiteProcess>();
-    QString reason;
-    if (!m_site->start(QStringLiteral("[database]\n") + database
-                + QStringLiteral("[keyid]\nconstant=") + m_settings.keyidConstant
-                + QStringLiteral("\n") + extraIni,
-            &reason)) {
-        QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
+    const QString ini = m_home->filePath(QStringLiteral("quelvo-site.ini"));
+    if (!writeTextFile(ini,
+            QStringLiteral("[database]\n") + database + QStringLiteral("[keyid]\nconstant=")
+                + m_settings.keyidConstant + QStringLiteral("\n") + extraIni)) {
+        QTest::qFail("cannot write the website's settings", __FILE__, __LINE__);
         return false;
     }
-    m_settings.websiteUrl = m_site->url();
+    m_site = std::make_unique<SiteProcess>();
+    if (!m_site->start(ini)) {
+        QTest::qFail(qPrintable(m_site->error()), __FILE__, __LINE__);
+        return false;
+    }
+    m_settings.websiteUrl = m_site->baseUrl();
     return true;
 }
 
