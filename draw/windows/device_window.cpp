@@ -76,10 +76,14 @@ DeviceWindow::DeviceWindow(QWidget *parent)
     layout->addWidget(m_list);
     layout->addLayout(side);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    const auto choose = [this](int row) {
         m_preview.chooseComponent(row);
         showPreview();
-    });
+    };
+    connect(m_list, &QListWidget::currentRowChanged, this, choose);
+    // A click on the entry already chosen shows it afresh, undoing a mirror.
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this, choose](QListWidgetItem *item) { choose(m_list->row(item)); });
     connect(m_options, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (!on)
             return;

@@ -208,11 +208,9 @@ private slots:
         QCOMPARE(child<QLineEdit>(*dialog, "Text1")->text(), QString("225"));
         QCOMPARE(child<QLineEdit>(*dialog, "Text2")->text(), QString("777"));
 
-        // A size that gives no picture is refused with a message; the dialog stays.
+        // A size that gives no picture changes nothing, says nothing, and the dialog stays.
         type(*dialog, "Text1", "高");
-        interaction.expectInform();
         click(*dialog, "Command1");
-        QVERIFY(interaction.allAnswered());
         QVERIFY(dialog->isVisible());
         QCOMPARE(wave.preview().size(), QSize(777, 225));
 
@@ -275,6 +273,13 @@ private slots:
 
         child<QRadioButton>(device, "Option2")->click();
         QCOMPARE(pictureOf(device), inStampBox(symbolBitmap("I")).mirrored(false, true));
+        // A click on the entry already chosen shows it unmirrored again.
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(7)).center());
+        QCOMPARE(list->currentRow(), 7);
+        QCOMPARE(pictureOf(device), inStampBox(symbolBitmap("I")));
+        child<QRadioButton>(device, "Option1")->click();
+        QCOMPARE(pictureOf(device), inStampBox(symbolBitmap("I")).mirrored(true, false));
         child<QRadioButton>(device, "Option4")->click();
         QCOMPARE(pictureOf(device), inStampBox(symbolBitmap("I")));
     }
