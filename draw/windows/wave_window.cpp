@@ -113,8 +113,9 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     scroll->setWidget(m_view);
     scroll->setMinimumSize(kPreviewDesignSize + QSize(4, 4));
 
-    auto *choice = new QGroupBox(this);
+    auto *choice = new QWidget(this);
     auto *choiceLayout = new QVBoxLayout(choice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
     m_sine = new QRadioButton(QStringLiteral("选择正弦波"), choice);
     m_sine->setObjectName(QStringLiteral("Option1"));
     m_square = new QRadioButton(QStringLiteral("选择方波"), choice);
@@ -133,16 +134,25 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     QSlider *dutySlider = slider("Slider3", 100, this);
     m_periodSlider = slider("Slider7", 100, this);
 
+    // The wave's own numbers in one frame, the period count with its slider in another.
+    auto *parameters = new QGroupBox(QStringLiteral("设置波形参数"), this);
+    auto *parameterLayout = new QHBoxLayout(parameters);
     auto *boxes = new QGridLayout;
+    parameterLayout->addWidget(choice);
+    parameterLayout->addLayout(boxes, 1);
+    auto *periodFrame = new QGroupBox(QStringLiteral("调整周期输出个数"), this);
+    auto *periodLayout = new QGridLayout(periodFrame);
     const QString names[] = { QStringLiteral("幅度"), QStringLiteral("频率"),
         QStringLiteral("占空比"), QStringLiteral("周期数") };
     const std::pair<QLineEdit *, QSlider *> pairs[] = { { m_amplitude, amplitudeSlider },
         { m_frequency, frequencySlider }, { m_duty, dutySlider }, { m_periods, m_periodSlider } };
     for (int row = 0; row < 4; ++row) {
         auto [box, s] = pairs[row];
-        boxes->addWidget(new QLabel(names[row], this), row, 0);
-        boxes->addWidget(box, row, 1);
-        boxes->addWidget(s, row, 2);
+        QGridLayout *grid = row < 3 ? boxes : periodLayout;
+        const int at = row < 3 ? row : 0;
+        grid->addWidget(new QLabel(names[row], this), at, 0);
+        grid->addWidget(box, at, 1);
+        grid->addWidget(s, at, 2);
         box->installEventFilter(this);
         // Only a slider moved by hand writes its box: the program's own changes are blocked.
         connect(s, &QSlider::valueChanged, box,
@@ -158,9 +168,11 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     auto *quitButton = button("Command3", QStringLiteral("退出"), this);
     auto *buttons = new QGridLayout;
     QPushButton *const order[]
-        = { previewButton, m_insert, sizeButton, clearButton, maxButton, helpButton, quitButton };
-    for (int i = 0; i < 7; ++i)
+        = { previewButton, m_insert, sizeButton, clearButton, helpButton, quitButton };
+    for (int i = 0; i < 6; ++i)
         buttons->addWidget(order[i], i / 2, i % 2);
+    // "MAX" is a period count, so its button sits with the period box.
+    periodLayout->addWidget(maxButton, 0, 3);
 
     m_decorationLabel = new QLabel(this);
     m_decorationLabel->setObjectName(QStringLiteral("Picture5"));
@@ -174,17 +186,20 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     m_pointer->setObjectName(QStringLiteral("Panel1"));
     statusBar->addWidget(m_pointer, 1);
 
+    auto *numbers = new QVBoxLayout;
+    numbers->addWidget(parameters);
+    numbers->addWidget(periodFrame);
     auto *controls = new QHBoxLayout;
-    controls->addWidget(choice);
-    controls->addLayout(boxes, 1);
+    controls->addLayout(numbers, 1);
     controls->addLayout(buttons);
     controls->addWidget(m_decorationLabel);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("预览波形："), this));
     layout->addWidget(scroll, 1);
     layout->addLayout(controls);
     layout->addWidget(statusBar);
 
-    m_sizeDialog = new WimageDialog(*m_preview, *m_interaction, this);
+    m_sizeDialog = new WimageDialog(*m_preview, this);
 
     connect(m_sine, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -217,7 +232,6 @@ WaveWindow::~WaveWindow() = default;
 void WaveWindow::setInteraction(Interaction &interaction)
 {
     m_interaction = &interaction;
-    m_sizeDialog->setInteraction(interaction);
 }
 
 void WaveWindow::load()

@@ -4,7 +4,6 @@
 #include "figures/twips.h"
 #include "figures/wave_numbers.h"
 #include "figures/wave_resize.h"
-#include "interaction.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,10 +11,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-WimageDialog::WimageDialog(Surface &preview, Interaction &interaction, QWidget *parent)
+WimageDialog::WimageDialog(Surface &preview, QWidget *parent)
     : QWidget(parent, Qt::Dialog)
     , m_preview(preview)
-    , m_interaction(&interaction)
 {
     setObjectName(QStringLiteral("wimage"));
     setWindowTitle(QStringLiteral("波形大小"));
@@ -60,10 +58,10 @@ void WimageDialog::accept()
 {
     const std::optional<QSize> size = waveSize(m_height->text(), m_width->text());
     if (!size) {
-        m_interaction->inform(windowTitle(),
-            QStringLiteral("高度和宽度须是 1 到 %1 之间的像素数，请改正后再单击“确定”。")
-                .arg(kMaxWaveSide),
-            Interaction::Icon::Warning);
+        // Nothing changes; the box that is wrong gets the focus with its text selected.
+        QLineEdit *wrong = waveSize(m_height->text(), QStringLiteral("1")) ? m_width : m_height;
+        wrong->setFocus();
+        wrong->selectAll();
         return;
     }
     stretchPreview(m_preview, *size);
