@@ -171,13 +171,16 @@ bool keepsOnlyOneAnswerLetter(TickedType type)
         || type == TickedType::FillIn;
 }
 
-// Letters A–F that occur anywhere in the answer text, in alphabetical order.
+// Letters A–F that occur anywhere in the answer text once it is in upper case, in alphabetical
+// order. Each character is upper-cased on its own: the full mapping of QString::toUpper turns
+// the ligatures of PDF copies ("ﬁ", "ﬀ") into "FI" and "FF" and would invent an F.
 QString answerLetters(QStringView answerText)
 {
     std::array<bool, 6> seen {};
     for (QChar c : answerText) {
-        if (isOptionLetter(c))
-            seen[c.unicode() - u'A'] = true;
+        const QChar upper = c.toUpper();
+        if (isOptionLetter(upper))
+            seen[upper.unicode() - u'A'] = true;
     }
     QString letters;
     for (int i = 0; i < 6; ++i) {
@@ -193,10 +196,8 @@ void parseSplitPath(const PasteInput &input, QuestionBoxes &boxes)
 
     const qsizetype answerAt = text.indexOf(kAnswerKeyword);
     if (answerAt >= 0) {
-        const QString answerText
-            = textBetweenFirstAndSecond(text, kAnswerKeyword)->toString().toUpper();
+        boxes.answer = answerLetters(*textBetweenFirstAndSecond(text, kAnswerKeyword));
         text.truncate(answerAt);
-        boxes.answer = answerLetters(answerText);
         if (keepsOnlyOneAnswerLetter(input.ticked))
             boxes.answer.truncate(1);
     }

@@ -111,6 +111,9 @@ void TestPastedQuestionParser::parsesPastedQuestion_data()
     QTest::newRow("answer letters in lower case count too")
         << crlf("题\nA.甲\nB.乙\n答案：d b") << TickedType::Multiple << add << boxes("", "")
         << boxes("题", "BD", { u"甲"_qs, u"乙"_qs });
+    QTest::newRow("a ligature from a PDF copy is no letter F")
+        << crlf("题\nA.甲\nB.乙\n答案：b（见ﬁg. 3）") << TickedType::Multiple << add
+        << boxes("", "") << boxes("题", "B", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("single choice keeps only the first letter alphabetically")
         << crlf("题\nA.甲\nB.乙\n答案：C（A项不全）") << TickedType::Single << add << boxes("", "")
         << boxes("题", "A", { u"甲"_qs, u"乙"_qs });
