@@ -59,7 +59,6 @@ public:
     void copy();
     void paste();
     const QImage &clipboard() const { return m_clipboard; }
-    bool selected() const { return m_selected; }
     // The region cut, copy and paste use: from the press corner, the dragged width to the right
     // and the dragged height downwards.
     QRect selectionRegion() const;
