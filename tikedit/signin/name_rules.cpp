@@ -30,9 +30,10 @@ bool containsAny(const QString &text, const QString &characters)
 QString filterName(const QString &name)
 {
     QString cleaned = name;
-    cleaned.remove(QStringLiteral("\r\n"));
     for (const QChar c : kFilteredCharacters)
         cleaned.remove(c);
+    // Last, so that a pair split by a removed character goes too.
+    cleaned.remove(QStringLiteral("\r\n"));
     return cleaned;
 }
 

@@ -116,7 +116,9 @@ void Form1::onRegister()
 void Form1::onLinkClicked(const QString &url)
 {
     m_interaction->inform(kUpdateNotice);
-    m_interaction->openUrl(url);
+    if (!m_interaction->openUrl(url))
+        m_interaction->inform(
+            QStringLiteral("【打开网页失败】没有找到能打开网页的浏览器，请在浏览器里打开：") + url);
 }
 
 void Form1::openAddQuestion(const QString &preselectBank)

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTime>
 
 namespace {
@@ -58,6 +59,8 @@ Form11::Form11(
     }
     m_interaction = interaction;
 
+    // The box's prompt goes when the list is filled; a grey hint keeps telling what to do.
+    m_ui->Combo1->lineEdit()->setPlaceholderText(QStringLiteral("请您选择题库"));
     m_ui->Combo3->addItems(kServerDisplayNames);
     m_ui->Combo3->setCurrentText(kServerDisplayNames.first());
     m_ui->Label25->hide();
@@ -228,9 +231,11 @@ void Form11::setFillColour(QWidget *box, bool empty)
 
 void Form11::setRowsEFVisible(bool visible)
 {
+    // The previews EJPG and FJPG sit in their option rows; left alone they would float as empty
+    // frames below option D, and nothing can fill them while the rows' capture buttons are hidden.
     for (QWidget *widget : std::initializer_list<QWidget *> { m_ui->Label14, m_ui->SE, m_ui->EJPG1,
-             m_ui->Label15, m_ui->EJPG2, m_ui->e2jpg, m_ui->Label16, m_ui->SF, m_ui->FJPG1,
-             m_ui->Label17, m_ui->FJPG2, m_ui->f2jpg })
+             m_ui->Label15, m_ui->EJPG2, m_ui->e2jpg, m_ui->EJPG, m_ui->Label16, m_ui->SF,
+             m_ui->FJPG1, m_ui->Label17, m_ui->FJPG2, m_ui->f2jpg, m_ui->FJPG })
         widget->setVisible(visible);
 }
 

@@ -25,6 +25,8 @@ void NameRulesTest::filter_data()
     QTest::newRow("every filtered character")
         << QStringLiteral("a‘’“”\",，:~!#￥$%^&*()=+\\/?？[{｛]};><《》`b") << QStringLiteral("ab");
     QTest::newRow("CR LF pair") << QStringLiteral("张\r\n三") << QStringLiteral("张三");
+    QTest::newRow("CR LF pair around a removed character")
+        << QStringLiteral("张\r#\n三") << QStringLiteral("张三");
     QTest::newRow("kept characters")
         << QStringLiteral("Zoë 李.四'|-_9") << QStringLiteral("Zoë 李.四'|-_9");
 }

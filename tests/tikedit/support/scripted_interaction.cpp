@@ -74,5 +74,5 @@ std::optional<Interaction::FontChoice> ScriptedInteraction::pickFont(const FontC
 bool ScriptedInteraction::openUrl(const QString &url)
 {
     m_urls.append(url);
-    return true;
+    return m_browserAvailable;
 }

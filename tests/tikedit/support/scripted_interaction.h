@@ -29,6 +29,8 @@ public:
     void queueFile(std::optional<QString> path) { m_answers.enqueue(path); }
     void queueColour(std::optional<Rgb> colour) { m_answers.enqueue(colour); }
     void queueFont(std::optional<FontChoice> font) { m_answers.enqueue(font); }
+    // Whether openUrl finds a browser (it does unless told otherwise).
+    void setBrowserAvailable(bool available) { m_browserAvailable = available; }
 
     // Every dialog shown, in order.
     const QList<Dialog> &dialogs() const { return m_dialogs; }
@@ -72,4 +74,5 @@ private:
     QStringList m_urls;
     QStringList m_unexpected;
     int m_beeps = 0;
+    bool m_browserAvailable = true;
 };

@@ -318,12 +318,7 @@ void Form1Test::reservedNameOpensLocalWindow()
 
 void Form1Test::registrationOnPostgres()
 {
-    QString reason;
-    if (!m_pg.create(&reason)) {
-        if (PostgresFixture::mustRun())
-            QFAIL(qPrintable(reason));
-        QSKIP(qPrintable(reason));
-    }
+    QUELVO_REQUIRE_POSTGRES(m_pg);
     m_settings = m_pg.settings(m_home->path());
     {
         Result<Connection> server = m_pg.open();
@@ -382,6 +377,15 @@ void Form1Test::linkLabels()
     QCOMPARE(m_ui.openedUrls(),
         (QStringList { m_settings.websiteUrl + QStringLiteral("/showpluspic.asp?id=53"),
             m_settings.shopUrl }));
+
+    // Without a browser the user is told where to go instead of being left waiting.
+    m_ui.clearRecord();
+    m_ui.setBrowserAvailable(false);
+    QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
+    QCOMPARE(m_ui.messages(),
+        (QStringList { notice,
+            QStringLiteral("【打开网页失败】没有找到能打开网页的浏览器，请在浏览器里打开：")
+                + m_settings.shopUrl }));
 }
 
 QTEST_MAIN(Form1Test)

@@ -136,8 +136,8 @@ void Form11Test::opensWithItsInitialState()
         child<QLabel>("Label16")->text(), QStringLiteral("选项F：    +  +  +   +     +   +  +  +"));
     QVERIFY(child<QPlainTextEdit>("timu")->toolTip().startsWith(
         QStringLiteral("一次复制题目和选项双击这里")));
-    for (const char *hidden : { "Label14", "SE", "EJPG1", "Label15", "EJPG2", "e2jpg", "Label16",
-             "SF", "FJPG1", "Label17", "FJPG2", "f2jpg", "Label24", "Label25" })
+    for (const char *hidden : { "Label14", "SE", "EJPG1", "Label15", "EJPG2", "e2jpg", "EJPG",
+             "Label16", "SF", "FJPG1", "Label17", "FJPG2", "f2jpg", "FJPG", "Label24", "Label25" })
         QVERIFY2(!child<QWidget>(hidden)->isVisible(), hidden);
     for (const char *shown :
         { "SD", "DJPG", "QJPG", "WJPG", "Label23", "Label31", "Label32", "top1" })
@@ -234,7 +234,8 @@ void Form11Test::typeBoxesReshapeTheForm()
     QVERIFY(!child<QCheckBox>("Check3")->isChecked());
     QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("任意"));
     QVERIFY(child<QPlainTextEdit>("SA")->toPlainText().isEmpty());
-    QVERIFY(child<QWidget>("SE")->isVisible() && child<QWidget>("f2jpg")->isVisible());
+    for (const char *shown : { "Label14", "SE", "e2jpg", "EJPG", "SF", "f2jpg", "FJPG" })
+        QVERIFY2(child<QWidget>(shown)->isVisible(), shown);
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
 
     // Unticking the ticked box changes nothing else; then no type is ticked.
