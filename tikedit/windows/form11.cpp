@@ -61,6 +61,9 @@ Form11::Form11(
 
     // The box's prompt goes when the list is filled; a grey hint keeps telling what to do.
     m_ui->Combo1->lineEdit()->setPlaceholderText(QStringLiteral("请您选择题库"));
+    // The bank box text names the bank every question is written to, so it must stay as typed:
+    // Qt's inline completion would turn a new bank "高数" into a listed "高数二".
+    m_ui->Combo1->setCompleter(nullptr);
     m_ui->Combo3->addItems(kServerDisplayNames);
     m_ui->Combo3->setCurrentText(kServerDisplayNames.first());
     m_ui->Label25->hide();

@@ -258,6 +258,14 @@ void Form11Test::bankChangeLooksUpSequenceNumber()
     QComboBox *banks = child<QComboBox>("Combo1");
     banks->lineEdit()->insert(QStringLiteral("高数")); // as typed (keyClicks takes ASCII only)
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    // What is typed stays as typed: a new bank whose name begins like a listed one is not
+    // completed into that bank.
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    banks->lineEdit()->clear();
+    banks->lineEdit()->setFocus();
+    QTest::keyClicks(banks->lineEdit(), QStringLiteral("O"));
+    QCOMPARE(banks->currentText(), QStringLiteral("O"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
     // A bank name with an apostrophe is looked up like any other.
     banks->setCurrentIndex(bankItems().indexOf(QStringLiteral("O'Neil")));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("9"));
