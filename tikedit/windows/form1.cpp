@@ -39,8 +39,11 @@ Form1::Form1(const Settings &settings, RunVariables &run, Interaction *interacti
         QStringLiteral("(登录到") + settings.websiteHost + QStringLiteral("官网)"));
 
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::onNameChanged);
-    connect(m_ui->Text1, &QLineEdit::returnPressed, m_ui->Command1, &QPushButton::click);
-    connect(m_ui->Text2, &QLineEdit::returnPressed, m_ui->Command1, &QPushButton::click);
+    // Enter runs the login itself, even while the buttons are off: after a registration (or a
+    // No to its question) it is the way on into the add-question window. Nothing can interleave,
+    // because a website request takes no user input while it waits.
+    connect(m_ui->Text1, &QLineEdit::returnPressed, this, &Form1::onLogin);
+    connect(m_ui->Text2, &QLineEdit::returnPressed, this, &Form1::onLogin);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::onLogin);
     connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::onRegister);
     connect(m_ui->Label9, &ClickableLabel::clicked, this, [this] {

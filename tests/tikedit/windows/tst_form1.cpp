@@ -38,6 +38,7 @@ private slots:
     void unreachableWebsite();
     void reservedNameOpensLocalWindow();
     void registrationOnPostgres();
+    void enterLogsInAfterRegistration();
     void closingSavesNothing();
     void linkLabels();
 
@@ -349,6 +350,31 @@ void Form1Test::registrationOnPostgres()
             { QStringLiteral("新用户") });
     QVERIFY(pass.ok());
     QCOMPARE(pass->toString(), md5(QStringLiteral("pw"), 32));
+}
+
+void Form1Test::enterLogsInAfterRegistration()
+{
+    if (!startSite(false))
+        return;
+    {
+        Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+        QVERIFY(server.ok());
+        insertRow(*server, QStringLiteral("alltype"),
+            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+    }
+    window();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("王五"));
+    child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
+    m_ui.queueYesNo(true);
+    child<QPushButton>("Command2")->click();
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【注册成功】"));
+    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
+
+    // The buttons stay off; Enter in the password box signs the new account in.
+    QTest::keyClick(child<QLineEdit>("Text2"), Qt::Key_Return);
+    QCOMPARE(m_ui.messages().value(1), QStringLiteral("登录到127.0.0.1成功！"));
+    QVERIFY(m_window->addQuestionWindow() && m_window->addQuestionWindow()->isVisible());
+    QCOMPARE(m_run.username, QStringLiteral("王五"));
 }
 
 void Form1Test::closingSavesNothing()
