@@ -36,8 +36,9 @@ int main(int argc, char *argv[])
         return runParse(argc, argv);
 
     QApplication app(argc, argv);
+    // The name titles the message boxes. No display name: the platform would append it to
+    // every window caption, and the captions are the windows' own texts.
     QApplication::setApplicationName(QStringLiteral("Tikedit"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tikedit"));
 
     const auto home = prepareHomeFolder(homeFolderSources(QApplication::arguments()));
     if (!home) {
