@@ -92,13 +92,20 @@ void Form1::setButtonsEnabled(bool enabled)
 
 void Form1::onLogin()
 {
+    // A login refused by its checks leaves the buttons as they were (Enter may come while they
+    // are off); once it has gone on, the outcome decides.
+    bool wentOn = false;
     const LoginContext context { m_settings,
         [this](const QString &pathAndQuery) { return fetch(m_settings, pathAndQuery); },
-        [this] { setButtonsEnabled(false); } };
+        [this, &wentOn] {
+            wentOn = true;
+            setButtonsEnabled(false);
+        } };
     const SignInOutcome outcome
         = signIn(m_ui->Text1->text(), m_ui->Text2->text(), m_run, context, *m_interaction);
     m_ui->Text2->setText(outcome.passwordBox);
-    setButtonsEnabled(outcome.buttonsEnabled);
+    if (wentOn)
+        setButtonsEnabled(outcome.buttonsEnabled);
     if (outcome.next == SignInNext::EndProgram)
         emit endProgram();
     else if (outcome.next == SignInNext::OpenAddQuestion)

@@ -370,9 +370,18 @@ void Form1Test::enterLogsInAfterRegistration()
     QCOMPARE(m_ui.lastMessage(), QStringLiteral("【注册成功】"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
 
-    // The buttons stay off; Enter in the password box signs the new account in.
-    QTest::keyClick(child<QLineEdit>("Text2"), Qt::Key_Return);
-    QCOMPARE(m_ui.messages().value(1), QStringLiteral("登录到127.0.0.1成功！"));
+    // The buttons stay off, also when a login is refused by its checks; Enter in the password
+    // box signs the new account in.
+    QLineEdit *password = child<QLineEdit>("Text2");
+    const QString digest = password->text();
+    password->clear();
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
+    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!child<QPushButton>("Command2")->isEnabled());
+    password->setText(digest);
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(m_ui.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
     QVERIFY(m_window->addQuestionWindow() && m_window->addQuestionWindow()->isVisible());
     QCOMPARE(m_run.username, QStringLiteral("王五"));
 }
