@@ -1,7 +1,5 @@
 #include "authoring/question_type_boxes.h"
 
-#include <algorithm>
-
 namespace {
 
 QString howToAdd(const QString &typeText)
@@ -37,10 +35,4 @@ TypeTickEffect typeTickEffect(TickedType type)
         break;
     }
     return effect;
-}
-
-int typeBoxIndex(TickedType type)
-{
-    const auto it = std::find(kTypeBoxes.begin(), kTypeBoxes.end(), type);
-    return it == kTypeBoxes.end() ? -1 : int(it - kTypeBoxes.begin());
 }

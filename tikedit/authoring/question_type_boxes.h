@@ -32,6 +32,3 @@ struct TypeTickEffect
 
 // The reshaping for a ticked type (not TickedType::None).
 TypeTickEffect typeTickEffect(TickedType type);
-
-// Type box position (0 for Check1) of a type, -1 for TickedType::None.
-int typeBoxIndex(TickedType type);

@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A label used as a command: it reports clicks and double-clicks with the left button.
+// A label used as a command: it reports clicks with the left button. A double-click counts as
+// one click, as the platform's labels report it, so a switch is not flipped back at once.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
@@ -12,9 +13,11 @@ public:
 
 signals:
     void clicked();
-    void doubleClicked();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_endsDoubleClick = false;
 };

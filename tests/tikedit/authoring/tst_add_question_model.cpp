@@ -82,7 +82,6 @@ void AddQuestionModelTest::typeBoxes()
 {
     QFETCH(int, box);
     const TickedType type = kTypeBoxes.at(box);
-    QCOMPARE(typeBoxIndex(type), box);
     const TypeTickEffect effect = typeTickEffect(type);
     QTEST(!effect.message.isEmpty(), "hasMessage");
     if (!effect.message.isEmpty())

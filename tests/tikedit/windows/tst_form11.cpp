@@ -322,6 +322,12 @@ void Form11Test::topSwitch()
     QCOMPARE(top->palette().color(QPalette::WindowText),
         QGuiApplication::palette().color(QPalette::ButtonText));
     QVERIFY(m_window->isVisible());
+    // A double-click (press, release, double-click, release) is one click: the switch does not
+    // flip back at once.
+    QTest::mouseClick(top, Qt::LeftButton);
+    QTest::mouseDClick(top, Qt::LeftButton);
+    QTest::mouseRelease(top, Qt::LeftButton);
+    QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void Form11Test::doubleClickParsesClipboard()
