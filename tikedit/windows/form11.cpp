@@ -13,7 +13,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QTime>
 
 namespace {
@@ -21,6 +24,8 @@ namespace {
 const QColor kEmptyFill(255, 192, 192);
 const QColor kFilledFill(192, 255, 192);
 const QColor kOnTopColour(192, 0, 0);
+// Room left on the screen for the window's title bar and borders.
+const QSize kWindowFrameAllowance(16, 48);
 
 // Line breaks inside the window's boxes are "\n"; the logic works with CR LF.
 QString boxText(const QPlainTextEdit *box)
@@ -101,9 +106,28 @@ Form11::Form11(
     m_ui->timu->viewport()->installEventFilter(this);
 
     open();
+    ensurePolished();
+    resize(fittedSize());
 }
 
 Form11::~Form11() = default;
+
+// The form scrolls inside the window so that a small screen still reaches every box and the
+// submit button; the window itself is as large as its contents as far as the screen allows.
+QSize Form11::fittedSize()
+{
+    // Hiding rows before the first show leaves the inner layouts' cached sizes stale.
+    for (QLayout *layout : m_ui->formContents->findChildren<QLayout *>())
+        layout->invalidate();
+    QSize wanted = m_ui->formContents->sizeHint();
+    const QScreen *display = screen();
+    if (!display)
+        return wanted;
+    const QSize room = display->availableGeometry().size() - kWindowFrameAllowance;
+    if (wanted.height() > room.height())
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return wanted.boundedTo(room);
+}
 
 void Form11::open()
 {
@@ -240,6 +264,8 @@ void Form11::setRowsEFVisible(bool visible)
              m_ui->Label15, m_ui->EJPG2, m_ui->e2jpg, m_ui->EJPG, m_ui->Label16, m_ui->SF,
              m_ui->FJPG1, m_ui->Label17, m_ui->FJPG2, m_ui->f2jpg, m_ui->FJPG })
         widget->setVisible(visible);
+    if (visible)
+        resize(size().expandedTo(fittedSize()));
 }
 
 bool Form11::eventFilter(QObject *watched, QEvent *event)

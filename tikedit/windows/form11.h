@@ -56,6 +56,7 @@ private:
     void pasteQuestion();
     void setFillColour(QWidget *box, bool empty);
     void setRowsEFVisible(bool visible);
+    QSize fittedSize();
 
     QCheckBox *typeBox(int index) const;
     QPlainTextEdit *optionBox(int index) const;

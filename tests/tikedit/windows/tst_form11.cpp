@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +38,7 @@ private slots:
     void sequenceNumberStaysNumeric();
     void fillColoursAndUpperCaseAnswer();
     void topSwitch();
+    void smallScreenReachesSubmit();
     void doubleClickParsesClipboard();
     void closingSaves_data();
     void closingSaves();
@@ -328,6 +331,15 @@ void Form11Test::topSwitch()
     QTest::mouseDClick(top, Qt::LeftButton);
     QTest::mouseRelease(top, Qt::LeftButton);
     QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void Form11Test::smallScreenReachesSubmit()
+{
+    window();
+    QVERIFY(m_window->height() <= m_window->screen()->availableGeometry().height());
+    QPushButton *submit = child<QPushButton>("Command1");
+    child<QScrollArea>("formScroll")->ensureWidgetVisible(submit);
+    QVERIFY(!submit->visibleRegion().isEmpty());
 }
 
 void Form11Test::doubleClickParsesClipboard()
