@@ -67,14 +67,8 @@ bool RegistrationTest::prepare(bool withBank)
     QFETCH(bool, postgres);
     m_postgres = postgres;
     if (m_postgres) {
-        QString reason;
-        if (!m_pg.create(&reason)) {
-            if (PostgresFixture::mustRun())
-                QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
-            else
-                QTest::qSkip(qPrintable(reason), __FILE__, __LINE__);
+        if (!m_pg.createOrReport(__FILE__, __LINE__))
             return false;
-        }
         m_settings = m_pg.settings(m_home.path());
         m_address = m_pg.address();
     } else {

@@ -115,3 +115,15 @@ Result<Connection> PostgresFixture::open() const
     options.timeoutSeconds = 5;
     return Connection::open(filledTemplate(m_database), options);
 }
+
+bool PostgresFixture::createOrReport(const char *file, int line)
+{
+    QString reason;
+    if (create(&reason))
+        return true;
+    if (mustRun())
+        QTest::qFail(qPrintable(reason), file, line);
+    else
+        QTest::qSkip(qPrintable(reason), file, line);
+    return false;
+}

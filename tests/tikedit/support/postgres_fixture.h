@@ -33,6 +33,9 @@ public:
 
     // Creates the database with the schema on the first call; later calls repeat the outcome.
     bool create(QString *reason = nullptr);
+    // create(), and when it fails a skip or (where PostgreSQL must run) a failure of the current
+    // test recorded at file:line. For helpers that return a value instead of void.
+    bool createOrReport(const char *file, int line);
     // True after a successful create().
     bool isReady() const { return m_tried && m_failure.isEmpty(); }
 
@@ -56,10 +59,6 @@ private:
 // Makes the current test (or data row) skip, or fail where PostgreSQL must be present.
 #define QUELVO_REQUIRE_POSTGRES(fixture)                                                           \
     do {                                                                                           \
-        QString quelvoPgReason;                                                                    \
-        if (!(fixture).create(&quelvoPgReason)) {                                                  \
-            if (PostgresFixture::mustRun())                                                        \
-                QFAIL(qPrintable(quelvoPgReason));                                                 \
-            QSKIP(qPrintable(quelvoPgReason));                                                     \
-        }                                                                                          \
+        if (!(fixture).createOrReport(__FILE__, __LINE__))                                         \
+            return;                                                                                \
     } while (false)

@@ -93,14 +93,8 @@ bool Form1Test::startSite(bool postgres, const QString &extraIni)
 {
     QString database;
     if (postgres) {
-        QString reason;
-        if (!m_pg.create(&reason)) {
-            if (PostgresFixture::mustRun())
-                QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
-            else
-                QTest::qSkip(qPrintable(reason), __FILE__, __LINE__);
+        if (!m_pg.createOrReport(__FILE__, __LINE__))
             return false;
-        }
         const Settings pg = m_pg.settings(m_home->path());
         database
             = QStringLiteral("template=\"%1\"\naddress=%2\nuid=%3\npwd=%4\n")
