@@ -26,3 +26,15 @@ function(quelvo_folder_library name dir)
         endif()
     endforeach()
 endfunction()
+
+# quelvo_program_core(NAME libs...): an INTERFACE target gathering the folder libraries that
+# exist, so programs and tests link one name while folders come and go.
+function(quelvo_program_core name)
+    add_library(${name} INTERFACE)
+    foreach(lib IN LISTS ARGN)
+        if(TARGET ${lib})
+            target_link_libraries(${name} INTERFACE ${lib})
+        endif()
+    endforeach()
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
