@@ -1,5 +1,6 @@
 #include "login_check.h"
 
+#include "data/service_conf.h"
 #include "server_database.h"
 #include "signin/keyid.h"
 #include "site_config.h"

@@ -1,6 +1,7 @@
 #include "server_database.h"
 
 #include "data/query.h"
+#include "data/users_table.h"
 #include "site_config.h"
 
 Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteFile)
@@ -13,27 +14,9 @@ Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteF
     return Connection::open(filled, options);
 }
 
-Result<std::optional<ServiceConf>> readServiceConf(Connection &connection)
-{
-    auto row = selectFirstRow(connection, QStringLiteral("select * from conf"));
-    if (!row)
-        return row.error();
-    if (!row->has_value())
-        return std::optional<ServiceConf>();
-    const Row &first = **row;
-    ServiceConf conf;
-    conf.open = first.integer(QStringLiteral("allonoff"), 1) != 0;
-    conf.offwhy = first.text(QStringLiteral("offwhy"));
-    conf.adminlist = first.text(QStringLiteral("adminlist"));
-    conf.version = first.text(QStringLiteral("ver"));
-    return std::optional<ServiceConf>(conf);
-}
-
 Result<std::optional<QString>> storedDigest(Connection &connection, const QString &username)
 {
-    auto row = selectFirstRow(connection,
-        QStringLiteral("select userpass from users where ") + likeExact(QStringLiteral("username")),
-        { escapeLike(username) });
+    auto row = selectUser(connection, QStringLiteral("userpass"), username);
     if (!row)
         return row.error();
     if (!row->has_value())

@@ -14,16 +14,6 @@ struct SiteConfig;
 // SQLite file (and its folder); otherwise a missing file is a connection failure.
 Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteFile = false);
 
-// The first row of conf, when there is one.
-struct ServiceConf
-{
-    bool open = true; // allonoff is anything but 0
-    QString offwhy;
-    QString adminlist;
-    QString version; // conf.ver
-};
-Result<std::optional<ServiceConf>> readServiceConf(Connection &connection);
-
 // users.userpass of the account, std::nullopt when the account is not registered.
 Result<std::optional<QString>> storedDigest(Connection &connection, const QString &username);
 

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "data/settings.h"
+#include "data/users_table.h"
 #include "interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
@@ -22,15 +23,13 @@ Result<void> saveLocalProgress(const Settings &settings, const QString &username
     Result<Connection> local = openLocal(settings);
     if (!local)
         return local.error();
-    const QString where = likeExact(QStringLiteral("username"));
-    const auto row = selectFirstRow(
-        *local, QStringLiteral("select timu from users where ") + where, { escapeLike(username) });
+    const auto row = selectUser(*local, QStringLiteral("timu"), username);
     if (!row)
         return row.error();
     if (!row->has_value() || (*row)->text(QStringLiteral("timu")) == usertimu)
         return {};
     const auto updated = updateRows(*local, QStringLiteral("users"),
-        { { QStringLiteral("timu"), usertimu }, { QStringLiteral("stime"), now } }, where,
+        { { QStringLiteral("timu"), usertimu }, { QStringLiteral("stime"), now } }, userMatch(),
         { escapeLike(username) });
     if (!updated)
         return updated.error();

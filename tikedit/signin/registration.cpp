@@ -2,7 +2,9 @@
 
 #include "data/connectivity.h"
 #include "data/query.h"
+#include "data/service_conf.h"
 #include "data/settings.h"
+#include "data/users_table.h"
 #include "interaction.h"
 #include "signin/login.h"
 #include "signin/name_rules.h"
@@ -12,11 +14,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString closedServiceMessage(const Row &conf, const QString &contact)
+QString closedServiceMessage(const ServiceConf &conf, const QString &contact)
 {
     return QStringLiteral("【服务器拒绝连接】") + kCrLf + kCrLf + QStringLiteral("■原因:")
-        + conf.text(QStringLiteral("offwhy")) + QStringLiteral("。■关闭时间:")
-        + conf.text(QStringLiteral("offtime")) + kCrLf + kCrLf
+        + conf.offwhy + QStringLiteral("。■关闭时间:") + conf.offtime + kCrLf + kCrLf
         + QStringLiteral("■服务器正在维护，请稍后再试，站长") + contact + QStringLiteral("。");
 }
 
@@ -62,17 +63,16 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
     run.online1 = 1;
     Connection &server = *connectivity.server;
 
-    const auto conf = selectFirstRow(server, QStringLiteral("select * from conf"));
+    const auto conf = readServiceConf(server);
     if (!conf) {
         interaction.inform(serverFailure(QStringLiteral("读取服务器配置失败"), conf.error()));
         run.online1 = 0;
         return retry;
     }
     if (conf->has_value()) {
-        const Row &row = **conf;
-        run.adminlist = row.text(QStringLiteral("adminlist"));
-        if (row.integer(QStringLiteral("allonoff"), 1) == 0
-            && run.username != context.settings.closedBypassAccount) {
+        const ServiceConf &row = **conf;
+        run.adminlist = row.adminlist;
+        if (!row.open && run.username != context.settings.closedBypassAccount) {
             interaction.inform(closedServiceMessage(row, context.settings.operatorContact));
             return { SignInNext::EndProgram, false, password, {} };
         }
@@ -85,10 +85,7 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
     SignInOutcome outcome { SignInNext::Stay, false, password, {} };
     if (confirmed) {
         outcome.passwordBox = passwordForSending(password);
-        const auto existing = selectFirstRow(server,
-            QStringLiteral("select username from users where ")
-                + likeExact(QStringLiteral("username")),
-            { escapeLike(name) });
+        const auto existing = selectUser(server, QStringLiteral("username"), name);
         if (!existing) {
             interaction.inform(serverFailure(QStringLiteral("查询用户失败"), existing.error()));
             outcome.buttonsEnabled = true;
