@@ -25,6 +25,7 @@ public:
     // Half the stamp's size as it hangs under the pointer: the stamp's top-left corner is
     // 50 pixels left of and above the pointer.
     static constexpr int kStampOffset = 50;
+    // The stamp's least size, that of the component window's preview box.
     static constexpr QSize kStampSize { 95, 95 };
 
     ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent = nullptr);

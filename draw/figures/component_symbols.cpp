@@ -47,9 +47,9 @@ QImage componentBitmap(int position, bool vertical)
     return symbolBitmap(vertical ? key + u'v' : key);
 }
 
-QImage inStampBox(const QImage &bitmap, QSize box)
+QImage inStampBox(const QImage &bitmap)
 {
-    QImage out(box, QImage::Format_RGB32);
+    QImage out(ToolMachine::kStampSize, QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter painter(&out);
     painter.drawImage(0, 0, bitmap);

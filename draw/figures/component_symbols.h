@@ -1,8 +1,9 @@
 #pragma once
 
+#include "canvas/tool_machine.h"
+
 #include <QImage>
 #include <QList>
-#include <QSize>
 #include <QString>
 
 // One entry of the component list: its list text and the key of its bitmaps. The key names
@@ -23,9 +24,6 @@ QImage symbolBitmap(const QString &key);
 // The horizontal or vertical bitmap of the component at a list position.
 QImage componentBitmap(int position, bool vertical);
 
-// The preview box of the component window. It holds the largest symbol, and the stamp takes
-// its size.
-inline constexpr QSize kStampBoxSize(95, 95);
-
-// A white box of `box` size with the bitmap at its top-left corner, as the preview shows it.
-QImage inStampBox(const QImage &bitmap, QSize box = kStampBoxSize);
+// A white box of the stamp's size with the bitmap at its top-left corner, as the component
+// window's preview shows it; the box holds the largest symbol.
+QImage inStampBox(const QImage &bitmap);

@@ -34,7 +34,7 @@ DeviceWindow::DeviceWindow(QWidget *parent)
     frame->setFrameShadow(QFrame::Sunken);
     m_picture = new QLabel(frame);
     m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setFixedSize(kStampBoxSize);
+    m_picture->setFixedSize(ToolMachine::kStampSize);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_picture);
 

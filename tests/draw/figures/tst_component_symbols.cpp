@@ -133,7 +133,7 @@ private slots:
     void previewStartsWithTheLyingResistor()
     {
         const StampPreview preview;
-        QCOMPARE(preview.image().size(), kStampBoxSize);
+        QCOMPARE(preview.image().size(), ToolMachine::kStampSize);
         QCOMPARE(preview.image(), inStampBox(symbolBitmap("R")));
         QCOMPARE(preview.image().pixel(94, 94), qRgb(255, 255, 255));
     }
