@@ -4,6 +4,7 @@
 #include "authoring/save_and_close.h"
 #include "authoring/sequence_number.h"
 #include "data/query.h"
+#include "database_rows.h"
 #include "postgres_fixture.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
@@ -34,25 +35,7 @@ private slots:
     void progressOnClose();
     void closingUpdatesUsersRowAndConfig();
     void closingWithoutUsersRowStillWritesConfig();
-
-private:
-    static void addBank(Connection &db, const QString &bank);
-    static void addQuestion(Connection &db, const QString &bank, const QString &type, int id2);
 };
-
-void AddQuestionModelTest::addBank(Connection &db, const QString &bank)
-{
-    QVERIFY(insertRow(db, QStringLiteral("alltype"), { { QStringLiteral("mantype"), bank } }).ok());
-}
-
-void AddQuestionModelTest::addQuestion(
-    Connection &db, const QString &bank, const QString &type, int id2)
-{
-    QVERIFY(insertRow(db, QStringLiteral("timu"),
-        { { QStringLiteral("mantype"), bank }, { QStringLiteral("Qtype"), type },
-            { QStringLiteral("id2"), id2 } })
-                .ok());
-}
 
 void AddQuestionModelTest::typeBoxes_data()
 {
@@ -139,12 +122,13 @@ void AddQuestionModelTest::sequenceNumber()
     SqliteHome home;
     Result<Connection> local = home.openLocal();
     QVERIFY(local.ok());
-    addQuestion(*local, QStringLiteral("高数"), QStringLiteral("单选题"), 3);
-    addQuestion(*local, QStringLiteral("高数"), QStringLiteral("单选题"), 7);
-    addQuestion(*local, QStringLiteral("高数"), QStringLiteral("判断题"), 2);
-    addQuestion(*local, QStringLiteral("O'Neil"), QStringLiteral("单选题"), 4);
-    addQuestion(*local, QStringLiteral("A_"), QStringLiteral("单选题"), 1);
-    addQuestion(*local, QStringLiteral("AB"), QStringLiteral("单选题"), 9);
+    QVERIFY(addQuestions(*local,
+        { { QStringLiteral("高数"), QStringLiteral("单选题"), 3 },
+            { QStringLiteral("高数"), QStringLiteral("单选题"), 7 },
+            { QStringLiteral("高数"), QStringLiteral("判断题"), 2 },
+            { QStringLiteral("O'Neil"), QStringLiteral("单选题"), 4 },
+            { QStringLiteral("A_"), QStringLiteral("单选题"), 1 },
+            { QStringLiteral("AB"), QStringLiteral("单选题"), 9 } }));
 
     QFETCH(QString, bank);
     QFETCH(int, type);
@@ -158,8 +142,9 @@ void AddQuestionModelTest::bankListNewestFirst()
     {
         Result<Connection> local = home.openLocal();
         QVERIFY(local.ok());
-        for (const char *bank : { "旧题库", "", "中题库", "新题库" })
-            addBank(*local, QString::fromUtf8(bank));
+        QVERIFY(addBanks(*local,
+            { QStringLiteral("旧题库"), QString::fromUtf8(""), QStringLiteral("中题库"),
+                QStringLiteral("新题库") }));
     }
     const auto banks = loadBankList(home.settings(), BankSource {});
     QVERIFY(banks.ok());
@@ -176,8 +161,8 @@ void AddQuestionModelTest::bankListFromPostgres()
     {
         Result<Connection> server = pg.open();
         QVERIFY(server.ok());
-        addBank(*server, QStringLiteral("服务器题库一"));
-        addBank(*server, QStringLiteral("服务器题库二"));
+        QVERIFY(
+            addBanks(*server, { QStringLiteral("服务器题库一"), QStringLiteral("服务器题库二") }));
     }
     const auto banks = loadBankList(pg.settings(home.path()), BankSource { true, pg.address() });
     QVERIFY2(banks.ok(), qPrintable(banks.ok() ? QString() : banks.error().message));
@@ -273,12 +258,10 @@ void AddQuestionModelTest::closingUpdatesUsersRowAndConfig()
     {
         Result<Connection> local = home.openLocal();
         QVERIFY(local.ok());
-        QVERIFY(execute(*local, QStringLiteral("insert into users (username, timu) values (?, ?)"),
-            { QStringLiteral("张三"), QStringLiteral("旧→单选题→1") })
-                    .ok());
-        QVERIFY(execute(*local, QStringLiteral("insert into users (username, timu) values (?, ?)"),
-            { QStringLiteral("张四"), QStringLiteral("旧→单选题→1") })
-                    .ok());
+        for (const QString &name : { QStringLiteral("张三"), QStringLiteral("张四") })
+            QVERIFY(addUserRow(*local,
+                { { QStringLiteral("username"), name },
+                    { QStringLiteral("timu"), QStringLiteral("旧→单选题→1") } }));
     }
     const Settings settings = home.settings();
     RunVariables run = initialRunVariables(settings);

@@ -1,5 +1,6 @@
 #include "data/query.h"
 #include "data/settings.h"
+#include "database_rows.h"
 #include "postgres_fixture.h"
 #include "scripted_interaction.h"
 #include "signin/md5.h"
@@ -83,8 +84,7 @@ bool RegistrationTest::prepare(bool withBank)
     for (const char *table : { "users", "alltype", "conf" })
         execute(*db, QStringLiteral("delete from ") + QLatin1String(table));
     if (withBank)
-        insertRow(*db, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+        addBanks(*db, { QStringLiteral("高数") });
     m_run = initialRunVariables(m_settings);
     m_run.usertimu = QStringLiteral("高数→单选题→1");
     return true;

@@ -1,6 +1,7 @@
 #include "data/query.h"
 #include "data/settings.h"
 #include "data/text_codec.h"
+#include "database_rows.h"
 #include "postgres_fixture.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
@@ -104,16 +105,18 @@ bool Form1Test::startSite(bool postgres, const QString &extraIni)
             return false;
         execute(*server, QStringLiteral("delete from users"));
         execute(*server, QStringLiteral("delete from conf"));
-        execute(*server, QStringLiteral("insert into users (username, userpass) values (?, ?)"),
-            { QStringLiteral("张三"), md5(QStringLiteral("secret"), 32) });
+        addUserRow(*server,
+            { { QStringLiteral("username"), QStringLiteral("张三") },
+                { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } });
     } else {
         database = QStringLiteral("template=%1\naddress=%2\nhome=%3\n")
                        .arg(SqliteHome::serverTemplate(), m_settings.mainAddress(), m_home->path());
         Result<Connection> server = m_home->createServer(m_settings.mainAddress());
         if (!server)
             return false;
-        execute(*server, QStringLiteral("insert into users (username, userpass) values (?, ?)"),
-            { QStringLiteral("张三"), md5(QStringLiteral("secret"), 32) });
+        addUserRow(*server,
+            { { QStringLiteral("username"), QStringLiteral("张三") },
+                { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } });
     }
     const QString ini = m_home->filePath(QStringLiteral("quelvo-site.ini"));
     if (!writeTextFile(ini,
@@ -191,13 +194,9 @@ void Form1Test::loginLandsInAddQuestion()
     {
         Result<Connection> local = m_home->openLocal();
         QVERIFY(local.ok());
-        for (const char *bank : { "线代", "高数", "英语" })
-            insertRow(*local, QStringLiteral("alltype"),
-                { { QStringLiteral("mantype"), QString::fromUtf8(bank) } });
-        insertRow(*local, QStringLiteral("timu"),
-            { { QStringLiteral("mantype"), QStringLiteral("高数") },
-                { QStringLiteral("Qtype"), QStringLiteral("单选题") },
-                { QStringLiteral("id2"), 6 } });
+        addBanks(
+            *local, { QStringLiteral("线代"), QStringLiteral("高数"), QStringLiteral("英语") });
+        addQuestions(*local, { { QStringLiteral("高数"), QStringLiteral("单选题"), 6 } });
     }
     writeConfig(QStringLiteral("账号:张三\r\n密码:") + md5(QStringLiteral("secret"), 32)
         + QStringLiteral("\r\n进度:高数→单选题→4\r\n"));
@@ -294,8 +293,7 @@ void Form1Test::reservedNameOpensLocalWindow()
     {
         Result<Connection> local = m_home->openLocal();
         QVERIFY(local.ok());
-        insertRow(*local, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QStringLiteral("本地题库") } });
+        addBanks(*local, { QStringLiteral("本地题库") });
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("丙丁"));
@@ -321,8 +319,7 @@ void Form1Test::registrationOnPostgres()
         execute(*server, QStringLiteral("delete from users where username = ?"),
             { QStringLiteral("新用户") });
         execute(*server, QStringLiteral("delete from conf"));
-        insertRow(*server, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+        addBanks(*server, { QStringLiteral("高数") });
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("新用户"));
@@ -353,8 +350,7 @@ void Form1Test::enterLogsInAfterRegistration()
     {
         Result<Connection> server = m_home->createServer(m_settings.mainAddress());
         QVERIFY(server.ok());
-        insertRow(*server, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QStringLiteral("高数") } });
+        addBanks(*server, { QStringLiteral("高数") });
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("王五"));

@@ -1,5 +1,6 @@
 #include "data/query.h"
 #include "data/settings.h"
+#include "database_rows.h"
 #include "postgres_fixture.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
@@ -75,16 +76,14 @@ void Form11Test::init()
     m_ui = ScriptedInteraction();
     Result<Connection> local = m_home->openLocal();
     QVERIFY(local.ok());
-    for (const char *bank : { "旧题库", "", "高数", "O'Neil" })
-        insertRow(*local, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QString::fromUtf8(bank) } });
-    const QList<std::tuple<const char *, const char *, int>> questions = { { "高数", "单选题", 5 },
-        { "高数", "判断题", 2 }, { "O'Neil", "单选题", 9 }, { "旧题库", "多选题", 3 } };
-    for (const auto &[bank, type, id2] : questions)
-        insertRow(*local, QStringLiteral("timu"),
-            { { QStringLiteral("mantype"), QString::fromUtf8(bank) },
-                { QStringLiteral("Qtype"), QString::fromUtf8(type) },
-                { QStringLiteral("id2"), id2 } });
+    addBanks(*local,
+        { QStringLiteral("旧题库"), QString::fromUtf8(""), QStringLiteral("高数"),
+            QStringLiteral("O'Neil") });
+    addQuestions(*local,
+        { { QStringLiteral("高数"), QStringLiteral("单选题"), 5 },
+            { QStringLiteral("高数"), QStringLiteral("判断题"), 2 },
+            { QStringLiteral("O'Neil"), QStringLiteral("单选题"), 9 },
+            { QStringLiteral("旧题库"), QStringLiteral("多选题"), 3 } });
 }
 
 void Form11Test::cleanup()
@@ -180,8 +179,7 @@ void Form11Test::bankListFromPostgresServer()
     {
         Result<Connection> server = pg.open();
         QVERIFY(server.ok());
-        insertRow(*server, QStringLiteral("alltype"),
-            { { QStringLiteral("mantype"), QStringLiteral("服务器题库") } });
+        addBanks(*server, { QStringLiteral("服务器题库") });
     }
     m_settings = pg.settings(m_home->path());
     m_run.online1 = 1;
@@ -378,9 +376,9 @@ void Form11Test::closingSaves()
     if (usersRow) {
         Result<Connection> local = m_home->openLocal();
         QVERIFY(local.ok());
-        QVERIFY(execute(*local, QStringLiteral("insert into users (username, timu) values (?, ?)"),
-            { QStringLiteral("张三"), QStringLiteral("旧题库→多选题→3") })
-                    .ok());
+        QVERIFY(addUserRow(*local,
+            { { QStringLiteral("username"), QStringLiteral("张三") },
+                { QStringLiteral("timu"), QStringLiteral("旧题库→多选题→3") } }));
     }
     m_run.userpass = QStringLiteral("0123456789abcdef0123456789abcdef");
     m_run.usertimu = QStringLiteral("旧题库→多选题→3");
