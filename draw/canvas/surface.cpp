@@ -305,6 +305,20 @@ std::vector<QPoint> roundedOutline(const QRect &box, int ellipse)
     return points;
 }
 
+QImage onWhite(const QImage &image, QSize size)
+{
+    return onWhite(image, size, image.rect());
+}
+
+QImage onWhite(const QImage &image, QSize size, const QRect &from)
+{
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(QPoint(0, 0), image, from);
+    return out;
+}
+
 void Surface::stretchCopy(const QImage &source, const QRect &from, const QRect &to)
 {
     const QImage src = source; // keeps the pixels when the source is this surface

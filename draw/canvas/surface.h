@@ -129,5 +129,10 @@ private:
 // corner ellipse (made smaller for a box smaller than that).
 std::vector<QPoint> roundedOutline(const QRect &box, int ellipse);
 
+// A white picture of `size` in QImage::Format_RGB32 with the part `from` of `image` (all of it
+// when not given) at its top-left corner; what lies beyond `image` stays white.
+QImage onWhite(const QImage &image, QSize size);
+QImage onWhite(const QImage &image, QSize size, const QRect &from);
+
 // int(v) of the drawing rules: the nearest integer, halves to even.
 int roundHalfEven(double value);

@@ -264,9 +264,7 @@ void ToolMachine::moveRelease()
 
 void ToolMachine::armStamp(const QImage &preview)
 {
-    m_stamp = QImage(preview.size().expandedTo(kStampSize), QImage::Format_RGB32);
-    m_stamp.fill(Qt::white);
-    Surface stamp(m_stamp.size());
+    Surface stamp(preview.size().expandedTo(kStampSize));
     stamp.transparentCopy(preview, preview.rect(), QPoint(0, 0));
     m_stamp = stamp.image();
     m_placing = true;

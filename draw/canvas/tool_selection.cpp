@@ -46,12 +46,7 @@ void ToolMachine::copy()
     const QRect region = selectionRegion();
     if (!m_selected || region.isEmpty())
         return;
-    QImage buffer(region.size(), QImage::Format_RGB32);
-    buffer.fill(Qt::white);
-    QPainter painter(&buffer);
-    painter.drawImage(QPoint(0, 0), m_canvas.image(), region);
-    painter.end();
-    m_clipboard = buffer;
+    m_clipboard = onWhite(m_canvas.image(), region.size(), region);
 }
 
 void ToolMachine::cut()
@@ -70,12 +65,7 @@ void ToolMachine::paste()
     if (!m_selected || region.isEmpty())
         return;
     // Beyond the buffer's picture (a larger selection, or nothing copied yet) the paste is white.
-    QImage part(region.size(), QImage::Format_RGB32);
-    part.fill(Qt::white);
-    QPainter painter(&part);
-    painter.drawImage(QPoint(0, 0), m_clipboard);
-    painter.end();
-    m_canvas.paintPicture(part, region.topLeft());
+    m_canvas.paintPicture(onWhite(m_clipboard, region.size()), region.topLeft());
     // The buffer is wiped after a paste, so a second paste puts white.
     if (!m_clipboard.isNull()) {
         QPainter wipe(&m_clipboard);

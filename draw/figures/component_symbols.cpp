@@ -1,8 +1,4 @@
 #include "component_symbols.h"
-
-#include <QColor>
-#include <QPainter>
-
 // The bitmaps are compiled into the static canvas library; registering them here means no
 // caller has to know that. (Q_INIT_RESOURCE must not be used inside a namespace.)
 static void ensureSymbolResources()
@@ -49,9 +45,5 @@ QImage componentBitmap(int position, bool vertical)
 
 QImage inStampBox(const QImage &bitmap)
 {
-    QImage out(ToolMachine::kStampSize, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, bitmap);
-    return out;
+    return onWhite(bitmap, ToolMachine::kStampSize);
 }
