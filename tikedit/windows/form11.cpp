@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTime>
 
 namespace {
@@ -31,6 +32,18 @@ const QSize kWindowFrameAllowance(16, 48);
 QString boxText(const QPlainTextEdit *box)
 {
     return normalizeLineBreaks(box->toPlainText());
+}
+
+// Red while a box is empty, green once it holds something. Runs on every keystroke, so it
+// touches the palette only when the state flips.
+void setFillColour(QWidget *box, bool empty)
+{
+    const QColor fill = empty ? kEmptyFill : kFilledFill;
+    if (box->palette().color(QPalette::Base) == fill)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, fill);
+    box->setPalette(palette);
 }
 
 void setBoxText(QPlainTextEdit *box, const QString &text)
@@ -78,9 +91,9 @@ Form11::Form11(
     const QList<QPlainTextEdit *> filledBoxes
         = { m_ui->timu, m_ui->SA, m_ui->SB, m_ui->SC, m_ui->SD, m_ui->SE, m_ui->SF };
     for (QPlainTextEdit *box : filledBoxes) {
-        setFillColour(box, box->toPlainText().isEmpty());
+        setFillColour(box, box->document()->isEmpty());
         connect(box, &QPlainTextEdit::textChanged, this,
-            [this, box] { setFillColour(box, box->toPlainText().isEmpty()); });
+            [box] { setFillColour(box, box->document()->isEmpty()); });
     }
     setFillColour(m_ui->answer, true);
     connect(m_ui->answer, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -247,13 +260,6 @@ void Form11::onTopClicked()
         setGeometry(geometry);
         show();
     }
-}
-
-void Form11::setFillColour(QWidget *box, bool empty)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, empty ? kEmptyFill : kFilledFill);
-    box->setPalette(palette);
 }
 
 void Form11::setRowsEFVisible(bool visible)

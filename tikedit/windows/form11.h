@@ -54,7 +54,6 @@ private:
     void onSequenceNumberChanged(const QString &text);
     void onTopClicked();
     void pasteQuestion();
-    void setFillColour(QWidget *box, bool empty);
     void setRowsEFVisible(bool visible);
     QSize fittedSize();
 
