@@ -1,4 +1,5 @@
 #include "component_symbols.h"
+
 // The bitmaps are compiled into the static canvas library; registering them here means no
 // caller has to know that. (Q_INIT_RESOURCE must not be used inside a namespace.)
 static void ensureSymbolResources()
