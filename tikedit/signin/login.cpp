@@ -139,7 +139,6 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
     }
 
     interaction.inform(QStringLiteral("登录到") + host + QStringLiteral("成功！"));
-    run.username = name;
     run.online1 = 0;
     run.mdbfold = context.settings.homeFolder;
     interaction.caption(QStringLiteral("【本地库练习】 - ") + run.username);

@@ -34,13 +34,13 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
     const QString &serverBoxText, RunVariables &run, const RegistrationContext &context,
     Interaction &interaction)
 {
+    const SignInOutcome retry { SignInNext::Stay, true, password, {} };
     if (const auto failure = registrationCheckFailure(name, password)) {
         interaction.inform(*failure);
-        return { SignInNext::Stay, true, password, {} };
+        return retry;
     }
     if (context.busy)
         context.busy();
-    const SignInOutcome retry { SignInNext::Stay, true, password, {} };
 
     const QString address = chooseServer(serverBoxText, run.servers);
     run.ser1 = address;
