@@ -35,6 +35,11 @@ int roundHalfEven(double value)
     return int(std::nearbyint(value));
 }
 
+QPoint roundedPoint(QPointF point)
+{
+    return QPoint(roundHalfEven(point.x()), roundHalfEven(point.y()));
+}
+
 Surface::Surface(QSize size, QObject *parent)
     : QObject(parent)
     , m_image(blankImage(size))
@@ -166,7 +171,7 @@ void Surface::setPixel(QPointF point)
 void Surface::setPixel(QPointF point, const QColor &colour)
 {
     m_current = point;
-    const QPoint at(roundHalfEven(point.x()), roundHalfEven(point.y()));
+    const QPoint at = roundedPoint(point);
     if (m_penWidth == 1) {
         if (!m_image.rect().contains(at))
             return;
@@ -181,7 +186,7 @@ void Surface::setPixel(QPointF point, const QColor &colour)
 
 std::optional<QColor> Surface::point(QPointF at) const
 {
-    return pixel(QPoint(roundHalfEven(at.x()), roundHalfEven(at.y())));
+    return pixel(roundedPoint(at));
 }
 
 std::optional<QColor> Surface::pixel(QPoint at) const

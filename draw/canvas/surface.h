@@ -136,3 +136,5 @@ QImage onWhite(const QImage &image, QSize size, const QRect &from);
 
 // int(v) of the drawing rules: the nearest integer, halves to even.
 int roundHalfEven(double value);
+// The pixel a point falls on: both coordinates rounded, halves to even.
+QPoint roundedPoint(QPointF point);

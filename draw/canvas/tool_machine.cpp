@@ -200,8 +200,7 @@ void ToolMachine::moveTool(QPointF at, bool held)
         break;
     case Tool::Stamp:
         if (m_placing) {
-            m_stampAt = QPoint(
-                roundHalfEven(at.x()) - kStampOffset, roundHalfEven(at.y()) - kStampOffset);
+            m_stampAt = roundedPoint(at) - QPoint(kStampOffset, kStampOffset);
             m_stampPointer = QPointF(at.x(), roundHalfEven(at.y()));
             emit overlaysChanged();
         }

@@ -124,6 +124,8 @@ private:
     void eraserPress(QPointF at);
     void eraserMove(QPointF at, bool held);
     void eraserRelease();
+    // Restarts the spray's timer with the burst centred at `at`.
+    void aimSpray(QPointF at);
     void sprayPress(QPointF at);
     void sprayMove(QPointF at, bool held);
     void sprayRelease();
@@ -132,9 +134,12 @@ private:
     void xorShapePress(QPointF at);
     void xorShapeMove(QPointF at, bool held);
     void xorShapeRelease();
+    // Circle and rounded rectangle are drawn afresh over the canvas as it was at the press.
+    void redrawnShapePress(QPointF at);
     void circlePress(QPointF at);
     void circleMove(QPointF at, bool held);
     void circleRelease(QPointF at);
+    void redrawCircle(QPointF at);
     void roundRectPress(QPointF at);
     void roundRectMove(QPointF at, bool held);
     void polygonPress(QPointF at);

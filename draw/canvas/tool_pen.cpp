@@ -60,19 +60,22 @@ void ToolMachine::eraserRelease()
     m_canvas.setPenWidth(m_widthPosition + 1);
 }
 
-void ToolMachine::sprayPress(QPointF at)
+void ToolMachine::aimSpray(QPointF at)
 {
-    m_drag.spray = true;
     m_sprayTimer.start();
     m_sprayCentre = QPointF(at.x(), roundHalfEven(at.y()));
 }
 
+void ToolMachine::sprayPress(QPointF at)
+{
+    m_drag.spray = true;
+    aimSpray(at);
+}
+
 void ToolMachine::sprayMove(QPointF at, bool held)
 {
-    if (!held || !m_drag.spray)
-        return;
-    m_sprayTimer.start();
-    m_sprayCentre = QPointF(at.x(), roundHalfEven(at.y()));
+    if (held && m_drag.spray)
+        aimSpray(at);
 }
 
 void ToolMachine::sprayRelease()

@@ -44,34 +44,41 @@ void ToolMachine::xorShapeRelease()
     m_lastColour = m_canvas.drawColour();
 }
 
-void ToolMachine::circlePress(QPointF at)
+void ToolMachine::redrawnShapePress(QPointF at)
 {
-    m_drag.circle = true;
     m_start = m_end = at;
     m_shapeBase = m_canvas.image();
 }
 
-void ToolMachine::circleMove(QPointF at, bool held)
+void ToolMachine::circlePress(QPointF at)
 {
-    if (!held || !m_drag.circle)
-        return;
+    m_drag.circle = true;
+    redrawnShapePress(at);
+}
+
+void ToolMachine::redrawCircle(QPointF at)
+{
     m_canvas.setPicture(m_shapeBase);
     m_canvas.circle(m_start, std::hypot(at.x() - m_start.x(), at.y() - m_start.y()));
+}
+
+void ToolMachine::circleMove(QPointF at, bool held)
+{
+    if (held && m_drag.circle)
+        redrawCircle(at);
 }
 
 void ToolMachine::circleRelease(QPointF at)
 {
     m_drag.circle = false;
     m_lastColour = m_canvas.drawColour();
-    m_canvas.setPicture(m_shapeBase);
-    m_canvas.circle(m_start, std::hypot(at.x() - m_start.x(), at.y() - m_start.y()));
+    redrawCircle(at);
 }
 
 void ToolMachine::roundRectPress(QPointF at)
 {
     m_drag.roundRect = true;
-    m_start = m_end = at;
-    m_shapeBase = m_canvas.image();
+    redrawnShapePress(at);
 }
 
 void ToolMachine::roundRectMove(QPointF at, bool held)
@@ -79,15 +86,14 @@ void ToolMachine::roundRectMove(QPointF at, bool held)
     if (!held || !m_drag.roundRect)
         return;
     m_canvas.setPicture(m_shapeBase);
-    m_canvas.roundRect(QPoint(roundHalfEven(m_start.x()), roundHalfEven(m_start.y())),
-        QPoint(roundHalfEven(at.x()), roundHalfEven(at.y())));
+    m_canvas.roundRect(roundedPoint(m_start), roundedPoint(at));
 }
 
 void ToolMachine::polygonPress(QPointF at)
 {
     m_rubberColour = m_canvas.drawColour();
     m_rubber = QLineF(at, at);
-    const QPoint vertex(roundHalfEven(at.x()), roundHalfEven(at.y()));
+    const QPoint vertex = roundedPoint(at);
     if (m_polyFirst) {
         m_polyFirst = false;
         m_rubberVisible = true;
@@ -115,19 +121,17 @@ void ToolMachine::doubleClick(QPointF)
 
 void ToolMachine::pickerPress(QPointF at, Qt::MouseButton button)
 {
-    if (button == Qt::RightButton) {
-        if (const auto colour = m_canvas.point(at))
-            setSecondaryColour(*colour);
-    } else if (button == Qt::LeftButton) {
-        if (const auto colour
-            = m_canvas.pixel(QPoint(roundHalfEven(at.x()), roundHalfEven(at.y()))))
-            setPrimaryColour(*colour);
-    }
+    const std::optional<QColor> colour = m_canvas.point(at);
+    if (!colour)
+        return;
+    if (button == Qt::RightButton)
+        setSecondaryColour(*colour);
+    else if (button == Qt::LeftButton)
+        setPrimaryColour(*colour);
 }
 
 void ToolMachine::fillPress(QPointF at)
 {
     // The seed lies one pixel right of and below the pointer, as the tool always did.
-    m_canvas.floodFill(QPoint(roundHalfEven(at.x() + 1), roundHalfEven(at.y() + 1)), m_lastColour,
-        m_canvas.drawColour());
+    m_canvas.floodFill(roundedPoint(at + QPointF(1, 1)), m_lastColour, m_canvas.drawColour());
 }

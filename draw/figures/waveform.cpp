@@ -154,7 +154,7 @@ std::optional<QLineF> withinPainterRange(const QLineF &segment)
 
 QPointF onPixel(QPointF p)
 {
-    return QPointF(roundHalfEven(p.x()), roundHalfEven(p.y()));
+    return QPointF(roundedPoint(p));
 }
 
 } // namespace
