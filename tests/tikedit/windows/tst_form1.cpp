@@ -3,6 +3,7 @@
 #include "data/text_codec.h"
 #include "database_rows.h"
 #include "postgres_fixture.h"
+#include "required_child.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/md5.h"
@@ -51,10 +52,7 @@ private:
     Form1 &window();
     template <typename T> T *child(const char *name)
     {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return requiredChild<T>(m_window.get(), name);
     }
 
     std::unique_ptr<SqliteHome> m_home;

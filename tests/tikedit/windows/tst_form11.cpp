@@ -2,6 +2,7 @@
 #include "data/settings.h"
 #include "database_rows.h"
 #include "postgres_fixture.h"
+#include "required_child.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
@@ -48,10 +49,7 @@ private:
     Form11 &window();
     template <typename T> T *child(const char *name)
     {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return requiredChild<T>(m_window.get(), name);
     }
     QColor fill(const char *name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
     QStringList bankItems();
