@@ -23,6 +23,10 @@ SidePanel sidePanelFor(const QRect &canvas);
 QSize maximisedCanvasSize(QSize windowTwips);
 // Twips per pixel at the given dots per inch (15 at 96).
 double twipsPerPixel(double dotsPerInch);
+// A window place given in twips, in pixels at the screen's dots per inch.
+QPoint twipsToPixels(int left, int top, double dotsPerInch);
+// A size in pixels, in whole twips.
+QSize pixelsToTwips(QSize pixels, double dotsPerInch);
 
 // The 112 entries of the line-width list; the pen width of position p is p + 1.
 const QStringList &lineWidthEntries();

@@ -1,7 +1,7 @@
 #include "device_window.h"
 
+#include "canvas/shell_rules.h"
 #include "figures/component_symbols.h"
-#include "figures/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

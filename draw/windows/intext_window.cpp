@@ -1,8 +1,8 @@
 #include "intext_window.h"
 
+#include "canvas/shell_rules.h"
 #include "canvas/surface.h"
 #include "figures/text_label.h"
-#include "figures/twips.h"
 #include "interaction.h"
 
 #include <QHBoxLayout>

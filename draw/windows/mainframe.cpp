@@ -6,7 +6,6 @@
 #include "colour_box.h"
 #include "device_window.h"
 #include "draw_resources.h"
-#include "figures/twips.h"
 #include "intext_window.h"
 #include "qt_interaction.h"
 #include "size_dialog.h"

@@ -81,10 +81,7 @@ void MainFrame::resizeEvent(QResizeEvent *event)
 
 void MainFrame::applyMaximisedRule()
 {
-    const double perPixel = twipsPerPixel(logicalDpiX());
-    const QSize outer = frameGeometry().size();
-    const QSize twips(qRound(outer.width() * perPixel), qRound(outer.height() * perPixel));
-    m_canvas.resize(maximisedCanvasSize(twips));
+    m_canvas.resize(maximisedCanvasSize(pixelsToTwips(frameGeometry().size(), logicalDpiX())));
     m_canvasWidget->followSurfaceSize();
     placeSidePanel(true);
 }

@@ -1,6 +1,6 @@
 #include "size_dialog.h"
 
-#include "figures/twips.h"
+#include "canvas/shell_rules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "wave_window.h"
 
+#include "canvas/shell_rules.h"
 #include "canvas/surface.h"
 #include "canvas/tool_machine.h"
 #include "draw_resources.h"
-#include "figures/twips.h"
 #include "qt_interaction.h"
 #include "wimage_dialog.h"
 
