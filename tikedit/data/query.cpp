@@ -1,6 +1,5 @@
 #include "data/query.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace {
@@ -245,35 +244,36 @@ Result<qint64> insertRow(Connection &connection, const QString &table, const QLi
         ? QStringLiteral("INSERT INTO %1 ").arg(table)
         : QStringLiteral("INSERT INTO %1 %2 ").arg(table, columns);
 
-    QSqlQuery query(connection.database());
+    // PostgreSQL and SQL Server hand the id back on the statement itself; SQLite and Jet are
+    // asked on the same connection right after, unlike the session-wide queries of QODBC.
+    QString sql;
+    QString lastId;
     switch (connection.dialect()) {
     case Dialect::PostgreSql:
-        if (Result<void> done
-            = run(query, into + values + QStringLiteral(" RETURNING id"), valuesOf(fields));
-            !done)
-            return done.error();
+        sql = into + values + QStringLiteral(" RETURNING id");
         break;
     case Dialect::SqlServer:
-        if (Result<void> done
-            = run(query, into + QStringLiteral("OUTPUT INSERTED.id ") + values, valuesOf(fields));
-            !done)
-            return done.error();
+        sql = into + QStringLiteral("OUTPUT INSERTED.id ") + values;
         break;
     case Dialect::Sqlite:
-    case Dialect::Access: {
-        if (Result<void> done = run(query, into + values, valuesOf(fields)); !done)
-            return done.error();
-        // Both are scoped to this connection, unlike the session-wide queries of QODBC.
-        const QString lastId = connection.dialect() == Dialect::Sqlite
-            ? QStringLiteral("SELECT last_insert_rowid()")
-            : QStringLiteral("SELECT @@IDENTITY");
+        sql = into + values;
+        lastId = QStringLiteral("SELECT last_insert_rowid()");
+        break;
+    case Dialect::Access:
+        sql = into + values;
+        lastId = QStringLiteral("SELECT @@IDENTITY");
+        break;
+    case Dialect::Unknown:
+        return Error { kErrorUnknown, QStringLiteral("无法识别数据库类型，读不到新行的编号") };
+    }
+
+    QSqlQuery query(connection.database());
+    if (Result<void> done = run(query, sql, valuesOf(fields)); !done)
+        return done.error();
+    if (!lastId.isEmpty()) {
         query.finish();
         if (Result<void> done = run(query, lastId, {}); !done)
             return done.error();
-        break;
-    }
-    case Dialect::Unknown:
-        return Error { kErrorUnknown, QStringLiteral("无法识别数据库类型，读不到新行的编号") };
     }
     if (!query.next()) {
         if (Result<void> failed = fetchFailure(query); !failed)
