@@ -32,7 +32,6 @@ QString ToolMachine::positionText(QPointF at)
 void ToolMachine::chooseTool(int code)
 {
     m_tool = code;
-    emit toolChanged(code);
     emit statusTextChanged(toolStatusText(code));
     if (code != Tool::Eraser)
         emit cursorChanged(Qt::ArrowCursor);
@@ -52,14 +51,12 @@ void ToolMachine::chooseTool(int code)
 void ToolMachine::chooseMove()
 {
     m_tool = Tool::Move;
-    emit toolChanged(m_tool);
     emit cursorChanged(Qt::SizeAllCursor);
 }
 
 void ToolMachine::chooseStamp()
 {
     m_tool = Tool::Stamp;
-    emit toolChanged(m_tool);
     m_stampVisible = true;
     emit statusTextChanged(toolStatusText(Tool::Stamp));
     emit overlaysChanged();

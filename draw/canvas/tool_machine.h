@@ -30,8 +30,6 @@ public:
 
     ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent = nullptr);
 
-    Surface &canvas() { return m_canvas; }
-    UndoHistory &history() { return m_history; }
     int tool() const { return m_tool; }
 
     // A tool-box button: the tool, its status text, the arrow pointer (the eraser keeps the
@@ -96,7 +94,6 @@ public:
     static QString positionText(QPointF at);
 
 signals:
-    void toolChanged(int code);
     void statusTextChanged(const QString &text);
     void positionTextChanged(const QString &text);
     void cursorChanged(Qt::CursorShape shape);

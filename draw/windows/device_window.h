@@ -20,9 +20,6 @@ class DeviceWindow : public QWidget
 public:
     explicit DeviceWindow(QWidget *parent);
 
-    // The preview `Picture1` as the stamp takes it: white background, the size of the box.
-    QImage previewImage() const { return m_preview.image(); }
-
 signals:
     // "确定": the preview becomes the stamp (its white is transparent when stamped).
     void armed(const QImage &preview);

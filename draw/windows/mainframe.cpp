@@ -6,6 +6,7 @@
 #include "colour_box.h"
 #include "device_window.h"
 #include "draw_resources.h"
+#include "file_commands.h"
 #include "intext_window.h"
 #include "qt_interaction.h"
 #include "size_dialog.h"
@@ -51,7 +52,7 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
     : QMainWindow(parent)
     , m_ownInteraction(interaction ? nullptr : std::make_unique<QtInteraction>(this))
     , m_interaction(interaction ? interaction : m_ownInteraction.get())
-    , m_canvas(QSize(756, 388))
+    , m_canvas(kStartCanvasSize)
     , m_tools(m_canvas, m_history)
 {
     setObjectName(QStringLiteral("mainframe"));
@@ -130,7 +131,7 @@ void MainFrame::buildMenus()
 
     QMenu *file = menu("file", QStringLiteral("文件(&F)"));
     item(file, "new", QStringLiteral("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")),
-        &MainFrame::newFromMenu);
+        [this] { newCanvas(NewVersion::Menu); });
     item(file, "open", QStringLiteral("打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")),
         &MainFrame::openFile);
     item(file, "save", QStringLiteral("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")),
@@ -198,7 +199,7 @@ void MainFrame::buildToolbars()
         std::function<void()> act;
     };
     const Button buttons1[] = {
-        { "new", QStringLiteral("新建"), [this] { newFromToolbar(); } },
+        { "new", QStringLiteral("新建"), [this] { newCanvas(NewVersion::Toolbar); } },
         { "open", QStringLiteral("打开"), [this] { openFile(); } },
         { "save", QStringLiteral("保存"), [this] { saveFile(); } },
         { "cut", QStringLiteral("剪切"), [this] { m_tools.cut(); } },
@@ -359,6 +360,12 @@ void MainFrame::placeSidePanel(bool tops)
     m_primarySwatch->raise();
     m_zoomPanel->move(panel.zoomPanelLeft, m_zoomPanel->y());
     updateAreaSize();
+}
+
+void MainFrame::followCanvasSize()
+{
+    m_canvasWidget->followSurfaceSize();
+    placeSidePanel(false);
 }
 
 void MainFrame::updateAreaSize()

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <memory>
 
+enum class NewVersion;
+
 class BackdropWidget;
 class CanvasWidget;
 class DeviceWindow;
@@ -63,11 +65,9 @@ private:
     void buildStatusBar();
 
     // File menu and Toolbar1 buttons 1–3, 7.
-    void newFromMenu();
-    void newFromToolbar();
+    void newCanvas(NewVersion version);
     void openFile();
     void saveFile();
-    void afterNew(int outcome);
 
     // Edit menu.
     void showCanvasDialog();
@@ -97,6 +97,8 @@ private:
 
     // Side-panel rule: the left column, or both columns.
     void placeSidePanel(bool tops);
+    // The canvas widget takes the canvas's new size and the left column follows it.
+    void followCanvasSize();
     void updateAreaSize();
     void showColours();
 

@@ -1,5 +1,4 @@
 // The edit menu: canvas and image size, canvas move and the custom colour.
-#include "canvas_widget.h"
 #include "interaction.h"
 #include "mainframe.h"
 #include "size_dialog.h"
@@ -29,8 +28,7 @@ void MainFrame::showImageDialog()
 void MainFrame::applyCanvasSize(const SizeEntry &size)
 {
     m_canvas.resize(QSize(roundHalfEven(size.width), roundHalfEven(size.height)));
-    m_canvasWidget->followSurfaceSize();
-    placeSidePanel(false);
+    followCanvasSize();
 }
 
 void MainFrame::applyImageSize(const SizeEntry &size)
