@@ -5,6 +5,7 @@
 #include "authoring/sequence_number.h"
 #include "data/query.h"
 #include "database_rows.h"
+#include "error_text.h"
 #include "postgres_fixture.h"
 #include "scripted_interaction.h"
 #include "signin/account_file.h"
@@ -165,7 +166,7 @@ void AddQuestionModelTest::bankListFromPostgres()
             addBanks(*server, { QStringLiteral("服务器题库一"), QStringLiteral("服务器题库二") }));
     }
     const auto banks = loadBankList(pg.settings(home.path()), BankSource { true, pg.address() });
-    QVERIFY2(banks.ok(), qPrintable(banks.ok() ? QString() : banks.error().message));
+    QVERIFY2(banks.ok(), qPrintable(errorText(banks)));
     QCOMPARE(
         *banks, (QStringList { QStringLiteral("服务器题库二"), QStringLiteral("服务器题库一") }));
 }

@@ -2,6 +2,7 @@
 #include "data/query.h"
 #include "data/settings.h"
 
+#include "error_text.h"
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
 
@@ -103,7 +104,7 @@ private slots:
             settings.serverLogin = role;
             settings.serverPassword = QStringLiteral("a;b}c{d");
             Result<Connection> server = openServer(settings, m_pg.address(), 5);
-            QVERIFY2(server.ok(), qPrintable(server.ok() ? QString() : server.error().message));
+            QVERIFY2(server.ok(), qPrintable(errorText(server)));
         }
         QVERIFY(execute(*admin, QStringLiteral("DROP ROLE %1").arg(role)).ok());
     }
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(!QFile::exists(file));
         {
             Result<Connection> local = home.openLocal();
-            QVERIFY2(local.ok(), qPrintable(local.ok() ? QString() : local.error().message));
+            QVERIFY2(local.ok(), qPrintable(errorText(local)));
             QCOMPARE(local->dialect(), Dialect::Sqlite);
             QVERIFY(insertRow(*local, QStringLiteral("alltype"),
                 { { QStringLiteral("mantype"), QStringLiteral("数学") } })
@@ -260,7 +261,7 @@ private slots:
         QUELVO_REQUIRE_POSTGRES(m_pg);
         SqliteHome home;
         Result<Connection> server = openServer(m_pg.settings(home.path()), m_pg.address());
-        QVERIFY2(server.ok(), qPrintable(server.ok() ? QString() : server.error().message));
+        QVERIFY2(server.ok(), qPrintable(errorText(server)));
         QCOMPARE(server->dialect(), Dialect::PostgreSql);
 
         Settings wrong = m_pg.settings(home.path());

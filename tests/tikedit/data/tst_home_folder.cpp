@@ -1,4 +1,5 @@
 #include "data/home_folder.h"
+#include "error_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ private slots:
         QTemporaryDir base;
         const QString wanted = base.filePath(QStringLiteral("a/../家/home"));
         const Result<QString> home = prepareHomeFolder({ wanted, {}, {}, {} });
-        QVERIFY2(home.ok(), qPrintable(home.ok() ? QString() : home.error().message));
+        QVERIFY2(home.ok(), qPrintable(errorText(home)));
         QCOMPARE(*home, QDir::cleanPath(base.filePath(QStringLiteral("家/home"))));
         QVERIFY(QDir(*home).exists());
     }

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 
 #include "data_model_columns.h"
+#include "error_text.h"
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
 
@@ -18,20 +19,10 @@
     if (engine == QLatin1String("postgresql"))                                                     \
         QUELVO_REQUIRE_POSTGRES(m_pg);                                                             \
     Result<Connection> var = openEngine(engine);                                                   \
-    QVERIFY2(var.ok(), qPrintable(var.ok() ? QString() : var.error().message));                    \
+    QVERIFY2(var.ok(), qPrintable(errorText(var)));                                                \
     QVERIFY(emptyTables(*var))
 
 namespace {
-
-QString errorText(const Result<void> &result)
-{
-    return result.ok() ? QString() : result.error().message;
-}
-
-template <typename T> QString errorText(const Result<T> &result)
-{
-    return result.ok() ? QString() : result.error().message;
-}
 
 QByteArray randomBytes(int size)
 {
