@@ -28,11 +28,7 @@ Form1::Form1(const Settings &settings, RunVariables &run, Interaction *interacti
     , m_run(run)
 {
     m_ui->setupUi(this);
-    if (!interaction) {
-        m_ownInteraction = std::make_unique<QtInteraction>(this);
-        interaction = m_ownInteraction.get();
-    }
-    m_interaction = interaction;
+    m_interaction = interactionFor(this, interaction, m_ownInteraction);
 
     m_ui->Combo3->setCurrentText(kLoginServerBoxText);
     m_ui->websiteLabel->setText(

@@ -71,11 +71,7 @@ Form11::Form11(
 {
     initResources();
     m_ui->setupUi(this);
-    if (!interaction) {
-        m_ownInteraction = std::make_unique<QtInteraction>(this);
-        interaction = m_ownInteraction.get();
-    }
-    m_interaction = interaction;
+    m_interaction = interactionFor(this, interaction, m_ownInteraction);
 
     // The box's prompt goes when the list is filled; a grey hint keeps telling what to do.
     m_ui->Combo1->lineEdit()->setPlaceholderText(QStringLiteral("请您选择题库"));

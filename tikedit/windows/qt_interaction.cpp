@@ -88,3 +88,11 @@ bool QtInteraction::openUrl(const QString &url)
 {
     return QDesktopServices::openUrl(QUrl(url));
 }
+
+Interaction *interactionFor(QWidget *window, Interaction *given, std::unique_ptr<Interaction> &own)
+{
+    if (given)
+        return given;
+    own = std::make_unique<QtInteraction>(window);
+    return own.get();
+}

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 // The Interaction of a window: modal message boxes owned by it, its title as the caption.
 class QtInteraction final : public Interaction
 {
@@ -29,3 +31,7 @@ private:
 
     QPointer<QWidget> m_window;
 };
+
+// The interaction a window talks through: given when not null, else a QtInteraction bound to the
+// window, kept in own for the window's life.
+Interaction *interactionFor(QWidget *window, Interaction *given, std::unique_ptr<Interaction> &own);
