@@ -324,6 +324,18 @@ QImage onWhite(const QImage &image, QSize size, const QRect &from)
     return out;
 }
 
+QImage whiteAsTransparent(const QImage &image)
+{
+    QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if ((line[x] & 0xffffff) == 0xffffff)
+                line[x] = 0;
+    }
+    return shown;
+}
+
 void Surface::stretchCopy(const QImage &source, const QRect &from, const QRect &to)
 {
     const QImage src = source; // keeps the pixels when the source is this surface

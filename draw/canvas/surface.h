@@ -134,6 +134,10 @@ std::vector<QPoint> roundedOutline(const QRect &box, int ellipse);
 QImage onWhite(const QImage &image, QSize size);
 QImage onWhite(const QImage &image, QSize size, const QRect &from);
 
+// The picture in QImage::Format_ARGB32 with its white (255, 255, 255) pixels made transparent,
+// as transparentCopy() would print it.
+QImage whiteAsTransparent(const QImage &image);
+
 // int(v) of the drawing rules: the nearest integer, halves to even.
 int roundHalfEven(double value);
 // The pixel a point falls on: both coordinates rounded, halves to even.

@@ -34,16 +34,14 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
     painter.drawImage(event->rect(), m_surface.image(), event->rect());
 
     if (m_tools.stampVisible()) {
-        // The stamp shows what a press will print: white is transparent.
+        // The stamp shows what a press will print: white is transparent. It follows the pointer,
+        // so it is converted only when the tools change it.
         const QImage &stamp = m_tools.stamp();
-        QImage shown = stamp.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < shown.height(); ++y) {
-            QRgb *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
-            for (int x = 0; x < shown.width(); ++x)
-                if ((line[x] & 0xffffff) == 0xffffff)
-                    line[x] = 0;
+        if (stamp.cacheKey() != m_shownStampKey) {
+            m_shownStamp = whiteAsTransparent(stamp);
+            m_shownStampKey = stamp.cacheKey();
         }
-        painter.drawImage(m_tools.stampRect().topLeft(), shown);
+        painter.drawImage(m_tools.stampRect().topLeft(), m_shownStamp);
         painter.setPen(QPen(QColor(33, 110, 200), 1, Qt::DashLine));
         painter.drawRect(m_tools.stampRect().adjusted(0, 0, -1, -1));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class Surface;
@@ -27,6 +28,8 @@ protected:
 private:
     Surface &m_surface;
     ToolMachine &m_tools;
+    QImage m_shownStamp; // the tools' stamp as painted
+    qint64 m_shownStampKey = 0;
 };
 
 // The zoom view `Picture1_copy2`, shown in the canvas's place while a zoom is looked at. Presses

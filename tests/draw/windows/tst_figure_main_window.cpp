@@ -69,6 +69,38 @@ private slots:
             }
     }
 
+    void hangingStampShowsTheSymbolArmedLast()
+    {
+        ScriptedInteraction interaction;
+        MainFrame frame(&interaction);
+        frame.show();
+        QWidget *picture = canvasWidget(frame);
+        auto arm = [&](int row) {
+            trigger(frame, "Toolbar1_button8");
+            auto *device = frame.findChild<DeviceWindow *>();
+            device->findChild<QListWidget *>("List1")->setCurrentRow(row);
+            device->findChild<QPushButton *>("Command1")->click();
+            moveOver(picture, QPoint(300, 200));
+        };
+        // Inside its dashed edge the stamp shows the symbol's ink over the canvas.
+        auto verifyShown = [&](const QImage &symbol) {
+            const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 1; y < symbol.height() - 1; ++y)
+                for (int x = 1; x < symbol.width() - 1; ++x) {
+                    const QRgb expected = symbol.pixel(x, y) == qRgb(0, 0, 0)
+                        ? qRgb(0, 0, 0)
+                        : frame.canvas().image().pixel(250 + x, 150 + y);
+                    QCOMPARE(shown.pixel(250 + x, 150 + y), expected);
+                }
+        };
+
+        arm(6);
+        verifyShown(inStampBox(symbolBitmap("V")));
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(300, 200));
+        arm(0);
+        verifyShown(inStampBox(symbolBitmap("R")));
+    }
+
     void waveformToolInsertsAHundredPixelsAboveTheClick()
     {
         ScriptedInteraction interaction;
