@@ -1,13 +1,10 @@
 #pragma once
 
 #include "data/query.h"
-#include "data/result.h"
 
 #include <QString>
 
 #include <optional>
-
-class Connection;
 
 // "username LIKE ? ESCAPE '\'": the users row of one account; bind escapeLike(username), so a
 // name matches only itself.
