@@ -201,18 +201,14 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
 
     m_sizeDialog = new WimageDialog(*m_preview, this);
 
-    connect(m_sine, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            chooseWaveform(100);
-    });
-    connect(m_square, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            chooseWaveform(30);
-    });
-    connect(m_triangle, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            chooseWaveform(40);
-    });
+    // Each waveform has its own largest period count on the slider.
+    const std::pair<QRadioButton *, int> periodBounds[]
+        = { { m_sine, 100 }, { m_square, 30 }, { m_triangle, 40 } };
+    for (const auto &[option, bound] : periodBounds)
+        connect(option, &QRadioButton::toggled, this, [this, bound = bound](bool on) {
+            if (on)
+                chooseWaveform(bound);
+        });
     connect(previewButton, &QPushButton::clicked, this, &WaveWindow::previewWave);
     connect(m_insert, &QPushButton::clicked, this, &WaveWindow::insertWave);
     connect(sizeButton, &QPushButton::clicked, this, &WaveWindow::showSizeDialog);
@@ -309,9 +305,8 @@ void WaveWindow::previewWave()
 
 void WaveWindow::insertWave()
 {
-    const QPointF at = m_canvas.currentPoint();
     m_canvas.paintPicture(
-        m_preview->image(), QPointF(roundHalfEven(at.x()), roundHalfEven(at.y() - 100)));
+        m_preview->image(), roundedPoint(m_canvas.currentPoint() - QPointF(0, 100)));
     close();
 }
 
