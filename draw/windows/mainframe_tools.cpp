@@ -1,5 +1,4 @@
 // The tool box, the component stamp and the text and waveform windows.
-#include "canvas_widget.h"
 #include "device_window.h"
 #include "interaction.h"
 #include "intext_window.h"

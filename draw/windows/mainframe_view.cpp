@@ -1,7 +1,6 @@
 // The look menu, the zoom panel, the maximised-window rule and the hidden display mode.
 #include "canvas/shell_rules.h"
 #include "canvas_widget.h"
-#include "click_label.h"
 #include "colour_box.h"
 #include "draw_resources.h"
 #include "mainframe.h"
