@@ -1,5 +1,6 @@
 #include "mainframe.h"
 
+#include "backdrop_widget.h"
 #include "canvas/shell_rules.h"
 #include "canvas_widget.h"
 #include "click_label.h"
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -34,14 +34,6 @@ constexpr int kAreaMargin = 8;
 const QColor kSwatchFrameColour(192, 192, 255);
 
 } // namespace
-
-void BackdropWidget::paintEvent(QPaintEvent *)
-{
-    if (m_picture.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
-}
 
 QKeySequence MainFrame::hiddenModeKey()
 {

@@ -1,4 +1,5 @@
 // The look menu, the zoom panel, the maximised-window rule and the hidden display mode.
+#include "backdrop_widget.h"
 #include "canvas/shell_rules.h"
 #include "canvas_widget.h"
 #include "colour_box.h"
