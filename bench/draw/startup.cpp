@@ -10,10 +10,6 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-#ifndef QUELVO_DRAW_PATH
-    std::printf("draw is not built: no start-up figure\n");
-    return 0;
-#else
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUELVO_DRAW_FIRST_PAINT"), QStringLiteral("1"));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
@@ -41,5 +37,4 @@ int main(int argc, char **argv)
         "start to first painted window: %.1f ms (median of 7; %.1f ms of it inside main())\n",
         wall[wall.size() / 2], inside[inside.size() / 2]);
     return 0;
-#endif
 }

@@ -11,9 +11,6 @@ private slots:
 
 void TestDrawProgram::startsAndPaints()
 {
-#ifndef QUELVO_DRAW_PATH
-    QSKIP("draw is not built");
-#else
     QProcess draw;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUELVO_DRAW_FIRST_PAINT"), QStringLiteral("1"));
@@ -24,7 +21,6 @@ void TestDrawProgram::startsAndPaints()
     QCOMPARE(draw.exitStatus(), QProcess::NormalExit);
     QCOMPARE(draw.exitCode(), 0);
     QVERIFY(draw.readAllStandardOutput().startsWith("first paint after "));
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestDrawProgram)
