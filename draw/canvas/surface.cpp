@@ -168,17 +168,23 @@ void Surface::setPixel(QPointF point)
     setPixel(point, m_colour);
 }
 
+bool Surface::plot(QPoint at, QRgb colour)
+{
+    if (!m_image.rect().contains(at))
+        return false;
+    QRgb *pixel = reinterpret_cast<QRgb *>(m_image.scanLine(at.y())) + at.x();
+    colour &= 0x00ffffff;
+    *pixel = (m_mode == DrawMode::Xor ? *pixel ^ colour : colour) | 0xff000000;
+    return true;
+}
+
 void Surface::setPixel(QPointF point, const QColor &colour)
 {
     m_current = point;
     const QPoint at = roundedPoint(point);
     if (m_penWidth == 1) {
-        if (!m_image.rect().contains(at))
-            return;
-        QRgb *pixel = reinterpret_cast<QRgb *>(m_image.scanLine(at.y())) + at.x();
-        *pixel = m_mode == DrawMode::Xor ? (*pixel ^ (colour.rgb() & 0x00ffffff)) | 0xff000000
-                                         : opaque(colour);
-        touched(QRect(at, QSize(1, 1)));
+        if (plot(at, colour.rgb()))
+            touched(QRect(at, QSize(1, 1)));
         return;
     }
     paintShape(colour, QRectF(at, QSizeF(0, 0)), [&](QPainter &painter) { painter.drawPoint(at); });
@@ -266,13 +272,8 @@ void Surface::roundRect(QPoint corner1, QPoint corner2)
         return;
     }
     // One-pixel outlines are rasterised here: the painter's aliased arcs come out lopsided.
-    const QRgb colour = m_colour.rgb() & 0x00ffffff;
-    for (const QPoint &p : roundedOutline(box, 20)) {
-        if (!m_image.rect().contains(p))
-            continue;
-        QRgb *pixel = reinterpret_cast<QRgb *>(m_image.scanLine(p.y())) + p.x();
-        *pixel = m_mode == DrawMode::Xor ? (*pixel ^ colour) | 0xff000000 : colour | 0xff000000;
-    }
+    for (const QPoint &p : roundedOutline(box, 20))
+        plot(p, m_colour.rgb());
     touched(box);
 }
 

@@ -115,6 +115,8 @@ private:
     void paintShape(
         const QColor &colour, const QRectF &area, const std::function<void(QPainter &)> &paint);
     void touched(const QRect &area);
+    // One device pixel in the pen's mode, without a changed() signal; false outside.
+    bool plot(QPoint at, QRgb colour);
 
     QImage m_picture;
     QImage m_image;
