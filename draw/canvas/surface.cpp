@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -48,8 +49,15 @@ Surface::Surface(QSize size, QObject *parent)
 void Surface::touched(const QRect &area)
 {
     const QRect visible = area.intersected(m_image.rect());
-    if (!visible.isEmpty())
-        emit changed(visible);
+    if (visible.isEmpty())
+        return;
+    m_written |= visible;
+    emit changed(visible);
+}
+
+QRect Surface::takeWrittenArea()
+{
+    return std::exchange(m_written, QRect());
 }
 
 void Surface::resize(QSize size)
@@ -221,6 +229,8 @@ void Surface::printText(const QString &text)
     }
     painter.end();
     touched(area.toAlignedRect().adjusted(-2, -2, 2, 2));
+    // Glyphs may reach beyond their advance: the written area cannot rely on the box above.
+    m_written = m_image.rect();
 }
 
 void Surface::paintPicture(const QImage &picture, QPointF at)

@@ -45,6 +45,9 @@ public:
     void clear();
     // The current image, background and drawing, in QImage::Format_RGB32 at the surface's size.
     const QImage &image() const { return m_image; }
+    // A rectangle holding every pixel written since the last call (since construction at the
+    // first), and starts collecting anew. It may be larger than what changed, never smaller.
+    QRect takeWrittenArea();
 
     QPointF currentPoint() const { return m_current; }
     void setCurrentPoint(QPointF point) { m_current = point; }
@@ -120,6 +123,7 @@ private:
 
     QImage m_picture;
     QImage m_image;
+    QRect m_written;
     QPointF m_current;
     QColor m_colour = Qt::black;
     int m_penWidth = 1;

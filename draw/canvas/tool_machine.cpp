@@ -97,7 +97,7 @@ void ToolMachine::press(QPointF at, Qt::MouseButton button)
         m_canvas.setDrawColour(m_secondary);
     else if (button == Qt::LeftButton)
         m_canvas.setDrawColour(m_primary);
-    m_history.push(m_canvas.image());
+    m_history.push(m_canvas.image(), m_canvas.takeWrittenArea());
     pressTool(at, button);
 }
 
@@ -269,7 +269,7 @@ void ToolMachine::armStamp(const QImage &preview)
 
 void ToolMachine::pressStamp()
 {
-    m_history.push(m_canvas.image());
+    m_history.push(m_canvas.image(), m_canvas.takeWrittenArea());
     if (m_tool != Tool::Stamp)
         return;
     m_canvas.transparentCopy(m_stamp, m_stamp.rect(),

@@ -15,11 +15,11 @@ QImage asRgb32(const QImage &image)
 
 } // namespace
 
-void UndoHistory::push(const QImage &image)
+void UndoHistory::push(const QImage &image, const std::optional<QRect> &changed)
 {
     const QImage snapshot = asRgb32(image);
     if (!m_newest.isNull())
-        m_older.push_back(difference(m_newest, snapshot));
+        m_older.push_back(difference(m_newest, snapshot, changed));
     m_newest = snapshot;
     while (count() > kCapacity)
         m_older.pop_front();
@@ -54,7 +54,8 @@ qsizetype UndoHistory::deltaBytes() const
     return bytes;
 }
 
-UndoHistory::Delta UndoHistory::difference(const QImage &older, const QImage &newer)
+UndoHistory::Delta UndoHistory::difference(
+    const QImage &older, const QImage &newer, const std::optional<QRect> &changed)
 {
     if (older.size() != newer.size())
         return { older.size(), { { QPoint(0, 0), older } } };
@@ -62,9 +63,13 @@ UndoHistory::Delta UndoHistory::difference(const QImage &older, const QImage &ne
     // Pixels shared with the newer snapshot cannot differ.
     if (older.constBits() == newer.constBits())
         return delta;
-    for (int ty = 0; ty < older.height(); ty += kTile) {
+    const QRect area = changed ? *changed & older.rect() : older.rect();
+    if (area.isEmpty())
+        return delta;
+    const int firstX = area.left() / kTile * kTile, firstY = area.top() / kTile * kTile;
+    for (int ty = firstY; ty <= area.bottom(); ty += kTile) {
         const int rows = qMin(kTile, older.height() - ty);
-        for (int tx = 0; tx < older.width(); tx += kTile) {
+        for (int tx = firstX; tx <= area.right(); tx += kTile) {
             const int columns = qMin(kTile, older.width() - tx);
             const size_t bytes = size_t(columns) * sizeof(QRgb);
             bool same = true;

@@ -16,7 +16,10 @@ class UndoHistory
 public:
     static constexpr int kCapacity = 101;
 
-    void push(const QImage &image);
+    // `changed`, when given, holds every pixel in which the image differs from the newest
+    // snapshot held; only there are the two compared, so a press on a large canvas after a
+    // small stroke does not read the whole picture.
+    void push(const QImage &image, const std::optional<QRect> &changed = std::nullopt);
     // The newest snapshot, removed from the history; nothing when the history is empty.
     std::optional<QImage> pop();
     void clear();
@@ -38,7 +41,8 @@ private:
         QList<Tile> tiles;
     };
 
-    static Delta difference(const QImage &older, const QImage &newer);
+    static Delta difference(
+        const QImage &older, const QImage &newer, const std::optional<QRect> &changed);
     static QImage apply(const QImage &newer, const Delta &delta);
 
     std::deque<Delta> m_older; // oldest first

@@ -66,6 +66,7 @@ private slots:
     void choosingToolsSetsStatusAndWidth();
     void positionReadOut();
     void undoStepsBack();
+    void undoBringsBackThePictureOfEveryPress();
     void stampLandsWhereItWasShown();
     void canvasMoveReportsTheDragDelta();
 };
@@ -374,6 +375,43 @@ void TestToolMachine::undoStepsBack()
     QCOMPARE(board.tools.primaryColour(), QColor(Qt::red));
     board.tools.undo();
     QCOMPARE(countPixels(board.canvas.image(), qRgb(255, 255, 255)), 30);
+}
+
+void TestToolMachine::undoBringsBackThePictureOfEveryPress()
+{
+    Board board(QSize(300, 200));
+    QList<QImage> before;
+    const auto drag = [&](QPointF from, QPointF to) {
+        before.append(board.canvas.image());
+        board.drag(from, to);
+    };
+    board.tools.chooseTool(Tool::Pen);
+    board.tools.setWidthPosition(9);
+    drag(QPointF(10, 10), QPointF(40, 20));
+    // Between presses the other windows draw too: a text whose glyphs reach beyond their
+    // advance, and a picture.
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(120);
+    font.setItalic(true);
+    board.canvas.setFont(font);
+    board.canvas.setCurrentPoint(QPointF(100, 30));
+    board.canvas.printText(QStringLiteral("jf"));
+    board.tools.chooseTool(Tool::Circle);
+    drag(QPointF(150, 100), QPointF(190, 100));
+    QImage block(30, 30, QImage::Format_RGB32);
+    block.fill(Qt::blue);
+    board.canvas.paintPicture(block, QPointF(200, 20));
+    board.tools.chooseTool(Tool::Fill);
+    board.tools.setPrimaryColour(Qt::green);
+    drag(QPointF(5, 190), QPointF(5, 190));
+    board.tools.undo();
+    QCOMPARE(board.canvas.image(), before.takeLast());
+    board.tools.chooseTool(Tool::Rectangle);
+    drag(QPointF(20, 20), QPointF(280, 180));
+    while (!before.isEmpty()) {
+        board.tools.undo();
+        QCOMPARE(board.canvas.image(), before.takeLast());
+    }
 }
 
 void TestToolMachine::stampLandsWhereItWasShown()
