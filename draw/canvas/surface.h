@@ -118,7 +118,7 @@ private:
     void paintShape(
         const QColor &colour, const QRectF &area, const std::function<void(QPainter &)> &paint);
     void touched(const QRect &area);
-    // One device pixel in the pen's mode, without a changed() signal; false outside.
+    // One device pixel in the pen's mode; false outside. The caller reports it with touched().
     bool plot(QPoint at, QRgb colour);
 
     QImage m_picture;
