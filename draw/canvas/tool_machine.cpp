@@ -40,12 +40,8 @@ void ToolMachine::chooseTool(int code)
         m_canvas.setPenWidth(1);
     }
     // An unarmed or abandoned stamp would otherwise stay on the canvas and swallow presses.
-    if (m_stampVisible) {
-        m_stampVisible = false;
-        m_placing = false;
-        m_stamp.fill(Qt::white);
-        emit overlaysChanged();
-    }
+    if (m_stampVisible)
+        dropStamp();
 }
 
 void ToolMachine::chooseMove()
@@ -89,7 +85,7 @@ void ToolMachine::undo()
 
 void ToolMachine::press(QPointF at, Qt::MouseButton button)
 {
-    if (m_stampVisible && stampRect().contains(at.toPoint())) {
+    if (overStamp(at)) {
         pressStamp();
         return;
     }
@@ -104,7 +100,7 @@ void ToolMachine::press(QPointF at, Qt::MouseButton button)
 void ToolMachine::move(QPointF at, Qt::MouseButtons buttons)
 {
     // Without a held button the pointer over the stamp moves the stamp's box, not the canvas.
-    if (buttons == Qt::NoButton && m_stampVisible && stampRect().contains(at.toPoint()))
+    if (buttons == Qt::NoButton && overStamp(at))
         return;
     moveTool(at, buttons != Qt::NoButton);
     emit positionTextChanged(positionText(at));
@@ -275,6 +271,16 @@ void ToolMachine::pressStamp()
     m_canvas.transparentCopy(m_stamp, m_stamp.rect(),
         QPoint(roundHalfEven(m_stampPointer.x() - kStampOffset),
             int(m_stampPointer.y()) - kStampOffset));
+    dropStamp();
+}
+
+bool ToolMachine::overStamp(QPointF at) const
+{
+    return m_stampVisible && stampRect().contains(at.toPoint());
+}
+
+void ToolMachine::dropStamp()
+{
     m_placing = false;
     m_stampVisible = false;
     m_stamp.fill(Qt::white);

@@ -113,6 +113,9 @@ private:
     void moveTool(QPointF at, bool held);
     void releaseTool(QPointF at);
     void pressStamp();
+    bool overStamp(QPointF at) const;
+    // The stamp leaves the canvas and is emptied.
+    void dropStamp();
 
     // One file per group of tools holds these steps.
     void penPress(QPointF at);
