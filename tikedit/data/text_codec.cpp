@@ -1,7 +1,5 @@
 #include "data/text_codec.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -53,27 +51,4 @@ QStringList splitLines(const QString &text)
     if (normalised.isEmpty())
         return text.isEmpty() ? QStringList() : QStringList { QString() };
     return normalised.split(QLatin1Char('\n'));
-}
-
-Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error { kErrorUnknown,
-            QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()) };
-    if (access == FileAccess::OwnerOnly
-        && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return Error { kErrorUnknown,
-            QStringLiteral("无法设置文件 %1 的权限：%2").arg(path, file.errorString()) };
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Error { kErrorUnknown, QStringLiteral("无法写入文件 %1：%2").arg(path, reason) };
-    }
-    if (!file.commit())
-        return Error { kErrorUnknown,
-            QStringLiteral("无法保存文件 %1：%2").arg(path, file.errorString()) };
-    return {};
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/result.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,12 +22,3 @@ QString joinCrLf(const QStringList &lines);
 
 // Splits at CR LF, lone LF or lone CR; a final line end does not add an empty line.
 QStringList splitLines(const QString &text);
-
-enum class FileAccess {
-    Default, // the platform's usual permissions
-    OwnerOnly, // readable and writable by the owner only (saved accounts)
-};
-
-// Writes the whole file or nothing (QSaveFile): a failed write leaves any old file intact.
-Result<void> writeFileAtomically(
-    const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::Default);

@@ -1,6 +1,7 @@
 #include "signin/account_file.h"
 
 #include "data/text_codec.h"
+#include "files/atomic_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,9 @@ SavedAccount readAccountFile(const QString &homeFolder, const QString &codePage)
 Result<void> writeAccountFile(
     const QString &homeFolder, const SavedAccount &account, const QString &codePage)
 {
-    return writeFileAtomically(
-        accountPath(homeFolder), encodeAnsi(accountText(account), codePage), FileAccess::OwnerOnly);
+    QString error;
+    if (!writeFileAtomically(accountPath(homeFolder), encodeAnsi(accountText(account), codePage),
+            &error, FileAccess::OwnerOnly))
+        return Error { kErrorUnknown, error };
+    return {};
 }

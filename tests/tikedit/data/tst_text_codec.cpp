@@ -1,4 +1,5 @@
 #include "data/text_codec.h"
+#include "files/atomic_write.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,8 +64,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.txt"));
-        QVERIFY(writeFileAtomically(path, "old contents that are longer").ok());
-        QVERIFY(writeFileAtomically(path, "new", FileAccess::OwnerOnly).ok());
+        QVERIFY(writeFileAtomically(path, "old contents that are longer"));
+        QVERIFY(writeFileAtomically(path, "new", nullptr, FileAccess::OwnerOnly));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("new"));
@@ -81,14 +82,14 @@ private slots:
     void failedWriteIsReported()
     {
         QTemporaryDir dir;
-        const Result<void> intoMissingFolder
-            = writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x.txt")), "x");
-        QVERIFY(!intoMissingFolder.ok());
-        QVERIFY(!intoMissingFolder.error().message.isEmpty());
+        QString error;
+        QVERIFY(!writeFileAtomically(
+            dir.filePath(QStringLiteral("no/such/folder/x.txt")), "x", &error));
+        QVERIFY(error.contains(QStringLiteral("x.txt")));
 
         // A folder where the file should be: the write fails, the folder stays.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
-        QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("taken")), "x").ok());
+        QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("taken")), "x"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken"))).isDir());
     }
 };
