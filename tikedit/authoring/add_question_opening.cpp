@@ -12,8 +12,9 @@ AddQuestionOpening addQuestionOpening(const RunVariables &run, const QTime &now)
     opening.serverBoxText = serverDisplayText(opening.variables.download, run.servers);
     opening.adder = run.username;
     // A local-only session never touches a server, so the indicator keeps saying so.
-    opening.label1 = run.localOnly ? QStringLiteral("当前数据库：【本地数据库】")
-                                   : QStringLiteral("当前数据库：→【服务器】+【本地数据库】");
+    opening.databaseIndicator = run.localOnly
+        ? QStringLiteral("当前数据库：【本地数据库】")
+        : QStringLiteral("当前数据库：→【服务器】+【本地数据库】");
     opening.administrator = isAdministrator(run.username, run.adminlist);
     opening.banks.fromServer = run.online1 != 0 && !run.localOnly;
     opening.banks.address = opening.variables.download;

@@ -16,13 +16,18 @@ struct AddQuestionVariables
     QString why0save; // explanation template
 };
 
+// The prompt the bank box shows until a bank is chosen, and its shorter form; a closing window
+// whose box still reads either keeps the old progress.
+inline const QString kBankBoxPrompt = QStringLiteral("请您选择题库");
+inline const QString kShortBankBoxPrompt = QStringLiteral("请选择题库");
+
 // What the add-question window shows and holds right after it opens.
 struct AddQuestionOpening
 {
     AddQuestionVariables variables;
     QString serverBoxText; // Combo3
     QString adder;
-    QString label1; // database indicator
+    QString databaseIndicator; // Label1: which databases a question is written to
     bool administrator = false; // Command2, Command3 and Command4 shown
     BankSource banks; // where the bank list comes from
 };

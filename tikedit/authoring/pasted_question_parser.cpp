@@ -79,8 +79,8 @@ QString dropDotsAfterOptionLetters(QStringView text)
     });
 }
 
-// Removes "?" and turns the full-width "．" into ".".
-QString removeQuestionMarksAndWidenDots(QStringView text)
+// Removes "?" and narrows the full-width "．" to ".".
+QString removeQuestionMarksAndNarrowDots(QStringView text)
 {
     return transform(text, 1, [text](QChar *&out) {
         for (QChar c : text) {
@@ -133,7 +133,7 @@ QString collapseDoubleDots(QStringView text)
 
 QString normalize(QStringView pasted, PasteWindow window)
 {
-    QString text = removeQuestionMarksAndWidenDots(pasted);
+    QString text = removeQuestionMarksAndNarrowDots(pasted);
     text = unifyMarkerPunctuation(text);
     if (window == PasteWindow::EditQuestion)
         text = markEveryOptionLetter(text);

@@ -1,5 +1,6 @@
 #include "authoring/save_and_close.h"
 
+#include "authoring/add_question_opening.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/settings.h"
@@ -11,8 +12,7 @@
 QString progressOnClose(const QString &bankBoxText, const QString &usertimu)
 {
     const QString bank = bankBoxText.trimmed();
-    if (bank.isEmpty() || bank == QStringLiteral("请选择题库")
-        || bank == QStringLiteral("请您选择题库"))
+    if (bank.isEmpty() || bank == kShortBankBoxPrompt || bank == kBankBoxPrompt)
         return usertimu;
     return bankBoxText + QStringLiteral("→单选题→1");
 }

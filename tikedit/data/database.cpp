@@ -134,10 +134,10 @@ QString fillTemplate(const QString &connectionTemplate, const TemplateValues &va
     return filled;
 }
 
-Error errorFromSql(const QSqlError &error, bool whileOpening)
+Error errorFromSql(const QSqlError &error, SqlPhase phase)
 {
     const QString text = error.text().trimmed();
-    if (whileOpening)
+    if (phase == SqlPhase::Opening)
         return { kErrorCannotConnect, text };
     if (isLinkFailure(error) || isSqliteDiskFailure(error))
         return { kErrorNetwork, text };
@@ -185,14 +185,14 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
         else
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(seconds));
         if (!db.open()) {
-            failure = errorFromSql(db.lastError(), true);
+            failure = errorFromSql(db.lastError(), SqlPhase::Opening);
         } else {
             connection.m_dialect = dialectOf(db);
             if (connection.m_dialect == Dialect::SqlServer) {
                 // Without it FreeTDS cuts long texts and pictures at its default text size.
                 QSqlQuery textSize(db);
                 if (!textSize.exec(QStringLiteral("SET TEXTSIZE 2147483647")))
-                    failure = errorFromSql(textSize.lastError(), true);
+                    failure = errorFromSql(textSize.lastError(), SqlPhase::Opening);
             }
         }
     }

@@ -85,6 +85,9 @@ Result<Connection> openLocal(const Settings &settings);
 Result<Connection> openServer(
     const Settings &settings, const QString &address, int timeoutSeconds = kServerTimeoutSeconds);
 
+// When a driver error happened: while opening the connection, or while a statement ran on it.
+enum class SqlPhase { Opening, Statement };
+
 // An Error from a driver error. While opening every failure is 3704; during a statement a
 // lost link is 3043, anything else the driver's native number (-1 when it gives none).
-Error errorFromSql(const QSqlError &error, bool whileOpening);
+Error errorFromSql(const QSqlError &error, SqlPhase phase);

@@ -19,7 +19,7 @@ Result<void> run(QSqlQuery &query, const QString &sql, const QVariantList &binds
         }
     }
     if (!ok)
-        return errorFromSql(query.lastError(), false);
+        return errorFromSql(query.lastError(), SqlPhase::Statement);
     return {};
 }
 
@@ -47,7 +47,7 @@ Row currentRow(const QSqlQuery &query, const QStringList &names)
 Result<void> fetchFailure(const QSqlQuery &query)
 {
     if (query.lastError().isValid())
-        return errorFromSql(query.lastError(), false);
+        return errorFromSql(query.lastError(), SqlPhase::Statement);
     return {};
 }
 
@@ -338,7 +338,7 @@ Result<Transaction> Transaction::begin(Connection &connection)
 {
     QSqlDatabase db = connection.database();
     if (!db.transaction())
-        return errorFromSql(db.lastError(), false);
+        return errorFromSql(db.lastError(), SqlPhase::Statement);
     return Transaction(&connection);
 }
 
@@ -362,7 +362,7 @@ Result<void> Transaction::commit()
     if (!ok) {
         db.rollback();
         m_connection = nullptr;
-        return errorFromSql(error, false);
+        return errorFromSql(error, SqlPhase::Statement);
     }
     m_connection = nullptr;
     return {};

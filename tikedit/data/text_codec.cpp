@@ -36,7 +36,7 @@ QString joinCrLf(const QStringList &lines)
     QString text;
     for (const QString &line : lines) {
         text += line;
-        text += QLatin1String("\r\n");
+        text += kCrLf;
     }
     return text;
 }
@@ -44,7 +44,7 @@ QString joinCrLf(const QStringList &lines)
 QStringList splitLines(const QString &text)
 {
     QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(kCrLf, QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (normalised.endsWith(QLatin1Char('\n')))
         normalised.chop(1);

@@ -17,6 +17,9 @@ QString decodeAnsi(const QByteArray &bytes, const QString &codePage = kDefaultAn
 // True when the code page is known to the text converters of this Qt build (GBK needs ICU).
 bool isAnsiCodePageAvailable(const QString &codePage);
 
+// The line end of text files and of the messages built from lines.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // Every line followed by CR LF (so the last line ends with CR LF too).
 QString joinCrLf(const QStringList &lines);
 

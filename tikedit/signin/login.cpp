@@ -1,6 +1,7 @@
 #include "signin/login.h"
 
 #include "data/settings.h"
+#include "data/text_codec.h"
 #include "interaction.h"
 #include "signin/keyid.h"
 #include "signin/md5.h"
@@ -11,8 +12,6 @@
 #include <QDateTime>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct ErrorToken
 {

@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "data/service_conf.h"
 #include "data/settings.h"
+#include "data/text_codec.h"
 #include "data/users_table.h"
 #include "interaction.h"
 #include "signin/login.h"
@@ -11,8 +12,6 @@
 #include "signin/run_variables.h"
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString closedServiceMessage(const ServiceConf &conf, const QString &contact)
 {

@@ -20,9 +20,6 @@ struct RunVariables
     QString usertimu; // progress text: bank → type → number
     int online1 = 1; // 1: the add-question window lists banks from the server, 0: local
     QString adminlist;
-    QString sid; // local id of the question submitted last
-    QString id; // shown in the edit window's caption
-    QString id2; // shown in the edit window's caption
     // True for a session that works on the local database only (the reserved account and the
     // marker file): nothing opens a server connection.
     bool localOnly = false;

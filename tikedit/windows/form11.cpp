@@ -74,7 +74,8 @@ Form11::Form11(
     m_interaction = interactionFor(this, interaction, m_ownInteraction);
 
     // The box's prompt goes when the list is filled; a grey hint keeps telling what to do.
-    m_ui->Combo1->lineEdit()->setPlaceholderText(QStringLiteral("请您选择题库"));
+    m_ui->Combo1->setCurrentText(kBankBoxPrompt);
+    m_ui->Combo1->lineEdit()->setPlaceholderText(kBankBoxPrompt);
     // The bank box text names the bank every question is written to, so it must stay as typed:
     // Qt's inline completion would turn a new bank "高数" into a listed "高数二".
     m_ui->Combo1->setCompleter(nullptr);
@@ -144,7 +145,7 @@ void Form11::open()
     m_variables = opening.variables;
     m_ui->Combo3->setCurrentText(opening.serverBoxText);
     m_ui->adder->setText(opening.adder);
-    m_ui->Label1->setText(opening.label1);
+    m_ui->Label1->setText(opening.databaseIndicator);
     for (QPushButton *button : { m_ui->Command2, m_ui->Command3, m_ui->Command4 }) {
         button->setVisible(opening.administrator);
         button->setEnabled(opening.administrator);

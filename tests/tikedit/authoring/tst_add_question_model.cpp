@@ -220,7 +220,7 @@ void AddQuestionModelTest::opening()
     QVERIFY(opening.variables.timu0save.isEmpty());
     QTEST(opening.serverBoxText, "serverBox");
     QCOMPARE(opening.adder, username);
-    QCOMPARE(opening.label1, QStringLiteral("当前数据库：→【服务器】+【本地数据库】"));
+    QCOMPARE(opening.databaseIndicator, QStringLiteral("当前数据库：→【服务器】+【本地数据库】"));
     QTEST(opening.administrator, "administrator");
     QVERIFY(opening.banks.fromServer); // online1 starts at 1
     QCOMPARE(opening.banks.address, run.ser1);
@@ -231,7 +231,7 @@ void AddQuestionModelTest::opening()
     run.localOnly = true;
     const AddQuestionOpening local = addQuestionOpening(run, QTime());
     QVERIFY(!local.banks.fromServer);
-    QCOMPARE(local.label1, QStringLiteral("当前数据库：【本地数据库】"));
+    QCOMPARE(local.databaseIndicator, QStringLiteral("当前数据库：【本地数据库】"));
 }
 
 void AddQuestionModelTest::progressOnClose_data()

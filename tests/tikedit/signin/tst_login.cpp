@@ -33,7 +33,7 @@ private:
     QTemporaryDir m_home;
     Settings m_settings;
     RunVariables m_run;
-    ScriptedInteraction m_ui;
+    ScriptedInteraction m_dialogs;
     QStringList m_requests;
     int m_busy = 0;
 };
@@ -44,7 +44,7 @@ void LoginTest::init()
     m_settings.websiteHost = QStringLiteral("site.test");
     m_run = initialRunVariables(m_settings);
     m_run.usertimu = QStringLiteral("高数→单选题→3");
-    m_ui = ScriptedInteraction();
+    m_dialogs = ScriptedInteraction();
     m_requests.clear();
     m_busy = 0;
 }
@@ -57,7 +57,7 @@ SignInOutcome LoginTest::login(const QString &name, const QString &password, con
             return reply;
         },
         [this] { ++m_busy; } };
-    return signIn(name, password, m_run, context, m_ui);
+    return signIn(name, password, m_run, context, m_dialogs);
 }
 
 void LoginTest::replyTokens_data()
@@ -119,7 +119,7 @@ void LoginTest::replyTokens()
 {
     QFETCH(QString, reply);
     const SignInOutcome outcome = login(QStringLiteral("张三"), QStringLiteral("secret"), reply);
-    QTEST(m_ui.lastMessage(), "message");
+    QTEST(m_dialogs.lastMessage(), "message");
     QTEST(int(outcome.next), "next");
     QTEST(outcome.buttonsEnabled, "buttonsEnabled");
     QCOMPARE(m_busy, 1);
@@ -127,8 +127,8 @@ void LoginTest::replyTokens()
     QCOMPARE(m_run.username, QStringLiteral("张三"));
     QCOMPARE(m_run.userpass, md5(QStringLiteral("secret"), 32));
     if (outcome.next == SignInNext::OpenAddQuestion) {
-        QCOMPARE(m_ui.messages().first(), QStringLiteral("登录到site.test成功！"));
-        QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:张三"));
+        QCOMPARE(m_dialogs.messages().first(), QStringLiteral("登录到site.test成功！"));
+        QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("已登录:张三"));
         QCOMPARE(outcome.preselectBank, QStringLiteral("高数"));
         QCOMPARE(m_run.online1, 0);
         QCOMPARE(m_run.mdbfold, m_home.path());
@@ -207,7 +207,7 @@ void LoginTest::failedCheckSendsNothing()
 {
     const SignInOutcome outcome
         = login(QStringLiteral("a b"), QStringLiteral("pw"), QStringLiteral("loginok"));
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         QStringList { QStringLiteral("【错误，名字含有非法字符，请修改登录名字....】") });
     QCOMPARE(outcome.next, SignInNext::Stay);
     QVERIFY(outcome.buttonsEnabled);
@@ -223,7 +223,7 @@ void LoginTest::reservedNameOpensLocalSession()
     QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
     QVERIFY(outcome.preselectBank.isEmpty());
     QVERIFY(m_requests.isEmpty());
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QCOMPARE(m_run.username, QStringLiteral("丙丁"));
     QCOMPARE(m_run.online1, 0);
     QCOMPARE(m_run.mdbfold, m_home.path() + QLatin1Char('/'));
@@ -241,7 +241,7 @@ void LoginTest::markerFileOpensLocalSession()
     QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
     QCOMPARE(outcome.preselectBank, QStringLiteral("高数"));
     QVERIFY(m_requests.isEmpty());
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QCOMPARE(m_busy, 1);
     QCOMPARE(m_run.username, QStringLiteral("张三"));
     QCOMPARE(m_run.online1, 0);

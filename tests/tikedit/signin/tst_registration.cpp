@@ -20,7 +20,7 @@ class RegistrationTest : public QObject
 private slots:
     void init()
     {
-        m_ui = ScriptedInteraction();
+        m_dialogs = ScriptedInteraction();
         m_busy = 0;
     }
     void registersNewAccount_data() { backends(); }
@@ -52,7 +52,7 @@ private:
     Settings m_settings;
     QString m_address;
     RunVariables m_run;
-    ScriptedInteraction m_ui;
+    ScriptedInteraction m_dialogs;
     int m_busy = 0;
 };
 
@@ -98,7 +98,7 @@ Result<Connection> RegistrationTest::server() const
 SignInOutcome RegistrationTest::registerAs(const QString &name, const QString &password)
 {
     const RegistrationContext context { m_settings, [this] { ++m_busy; } };
-    return registerAccount(name, password, m_address, m_run, context, m_ui);
+    return registerAccount(name, password, m_address, m_run, context, m_dialogs);
 }
 
 int RegistrationTest::userRows(const QString &name)
@@ -115,15 +115,15 @@ void RegistrationTest::registersNewAccount()
 {
     if (!prepare())
         return;
-    m_ui.queueYesNo(true);
+    m_dialogs.queueYesNo(true);
     const SignInOutcome outcome = registerAs(QStringLiteral("张 三%"), QStringLiteral("secret"));
 
-    QCOMPARE(m_ui.dialogs().first().title, QStringLiteral("注册新用户"));
-    QCOMPARE(m_ui.dialogs().first().text,
+    QCOMPARE(m_dialogs.dialogs().first().title, QStringLiteral("注册新用户"));
+    QCOMPARE(m_dialogs.dialogs().first().text,
         QStringLiteral("        【新用户注册】        \r\n\r\n确定要使用名字【张 三%】密码【"
                        "secret】注册新用户吗？"));
-    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("【注册成功】") });
-    QCOMPARE(m_ui.captions(),
+    QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("【注册成功】") });
+    QCOMPARE(m_dialogs.captions(),
         (QStringList { QStringLiteral("注册成功"), QStringLiteral("已登录:张 三%") }));
     QCOMPARE(outcome.next, SignInNext::Stay);
     QVERIFY(!outcome.buttonsEnabled);
@@ -156,26 +156,26 @@ void RegistrationTest::refusesExistingName()
         // A name that only matches as a LIKE pattern is somebody else.
         QVERIFY(execute(*db, insert, { QStringLiteral("李x四"), QStringLiteral("old") }).ok());
     }
-    m_ui.queueYesNo(true);
+    m_dialogs.queueYesNo(true);
     const SignInOutcome outcome = registerAs(QStringLiteral("李_四"), QStringLiteral("pw"));
-    QCOMPARE(m_ui.lastMessage(),
+    QCOMPARE(m_dialogs.lastMessage(),
         QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(userRows(QStringLiteral("李_四")), 1);
 
-    m_ui.queueYesNo(true);
-    m_ui.clearRecord();
+    m_dialogs.queueYesNo(true);
+    m_dialogs.clearRecord();
     QVERIFY(registerAs(QStringLiteral("李%"), QStringLiteral("pw")).buttonsEnabled == false);
-    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【注册成功】"));
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
 }
 
 void RegistrationTest::answerNoWritesNothing()
 {
     if (!prepare())
         return;
-    m_ui.queueYesNo(false);
+    m_dialogs.queueYesNo(false);
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
-    QVERIFY(m_ui.messages().isEmpty());
+    QVERIFY(m_dialogs.messages().isEmpty());
     QVERIFY(!outcome.buttonsEnabled);
     QCOMPARE(outcome.passwordBox, QStringLiteral("pw"));
     QCOMPARE(userRows(QStringLiteral("王五")), 0);
@@ -211,7 +211,7 @@ void RegistrationTest::closedService()
     }
     m_run.username = runName; // the name restored at start-up decides, not the name box
     if (passes)
-        m_ui.queueYesNo(true);
+        m_dialogs.queueYesNo(true);
     const SignInOutcome outcome = registerAs(QStringLiteral("新人"), QStringLiteral("pw"));
     QCOMPARE(m_run.adminlist, QStringLiteral("甲乙丙|管理员"));
     if (passes) {
@@ -219,7 +219,7 @@ void RegistrationTest::closedService()
         QCOMPARE(userRows(QStringLiteral("新人")), 1);
     } else {
         QCOMPARE(outcome.next, SignInNext::EndProgram);
-        QCOMPARE(m_ui.messages(),
+        QCOMPARE(m_dialogs.messages(),
             QStringList { QStringLiteral("【服务器拒绝连接】\r\n\r\n■原因:系统升级。■关闭时间:"
                                          "2026-12-24 08:00\r\n\r\n■服务器正在维护，请稍后再"
                                          "试，站长")
@@ -233,7 +233,7 @@ void RegistrationTest::emptyServerFailsConnectivity()
     if (!prepare(false))
         return;
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         QStringList { QStringLiteral("【Quelvo】 尝试连接服务器失败(0 题库0)，建议尝试连接另一"
                                      "个地址的服务器，请重试一下登录。") });
     QVERIFY(outcome.buttonsEnabled);
@@ -247,7 +247,7 @@ void RegistrationTest::unreachableServer()
     m_address = QStringLiteral("10.255.255.1,1"); // no stand-in file: cannot connect
     m_run = initialRunVariables(m_settings);
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
-    QVERIFY(m_ui.lastMessage().startsWith(
+    QVERIFY(m_dialogs.lastMessage().startsWith(
         QStringLiteral("【Quelvo】 尝试连接服务器失败(3704[数据库无法连接] 题库0)")));
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(outcome.next, SignInNext::Stay);
@@ -262,7 +262,7 @@ void RegistrationTest::markerFileNeedsServer()
     marker.close();
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QVERIFY(marker.remove());
-    QVERIFY(m_ui.lastMessage().startsWith(QStringLiteral("【注册需要连接服务器】")));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【注册需要连接服务器】")));
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(m_busy, 1);
 }
@@ -273,7 +273,7 @@ void RegistrationTest::checkFailureTouchesNothing()
     m_run = initialRunVariables(m_settings);
     const QString before = m_run.ser1;
     const SignInOutcome outcome = registerAs(QString(33, QLatin1Char('a')), QStringLiteral("pw"));
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         QStringList { QStringLiteral("【名字不能太长】请填写登录名字，建议用真名。") });
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(m_busy, 0);

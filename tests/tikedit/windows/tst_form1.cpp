@@ -60,7 +60,7 @@ private:
     std::unique_ptr<SiteProcess> m_site;
     Settings m_settings;
     RunVariables m_run;
-    ScriptedInteraction m_ui;
+    ScriptedInteraction m_dialogs;
     std::unique_ptr<Form1> m_window;
 };
 
@@ -78,7 +78,7 @@ void Form1Test::init()
     m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:1");
     m_settings.websiteHost = QStringLiteral("127.0.0.1");
     m_settings.httpTimeoutSeconds = 10;
-    m_ui = ScriptedInteraction();
+    m_dialogs = ScriptedInteraction();
 }
 
 void Form1Test::cleanup()
@@ -141,7 +141,7 @@ void Form1Test::writeConfig(const QString &text)
 
 Form1 &Form1Test::window()
 {
-    m_window = std::make_unique<Form1>(m_settings, m_run, &m_ui);
+    m_window = std::make_unique<Form1>(m_settings, m_run, &m_dialogs);
     m_window->show();
     return *m_window;
 }
@@ -201,11 +201,11 @@ void Form1Test::loginLandsInAddQuestion()
     window();
     QTest::keyClick(child<QLineEdit>("Text2"), Qt::Key_Return);
 
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         (QStringList { QStringLiteral("登录到127.0.0.1成功！"),
             QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:高数→"
                            "单选题→4") }));
-    QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:张三"));
+    QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("已登录:张三"));
     Form11 *form11 = m_window->addQuestionWindow();
     QVERIFY(form11);
     QVERIFY(form11->isVisible());
@@ -253,8 +253,8 @@ void Form1Test::refusedLoginKeepsWindow()
     child<QLineEdit>("Text1")->setText(name);
     child<QLineEdit>("Text2")->setText(password);
     QTest::keyClick(child<QLineEdit>("Text1"), Qt::Key_Return);
-    QTEST(m_ui.lastMessage(), "message");
-    QCOMPARE(m_ui.messages().size(), 1);
+    QTEST(m_dialogs.lastMessage(), "message");
+    QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
     QVERIFY(child<QPushButton>("Command2")->isEnabled());
     QVERIFY(m_window->isVisible());
@@ -271,7 +271,7 @@ void Form1Test::closedServiceEndsProgram()
     child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
     child<QPushButton>("Command1")->click();
     QCOMPARE(ended.size(), 1);
-    QVERIFY(m_ui.lastMessage().endsWith(QStringLiteral("服务器返回原因为:年终维护")));
+    QVERIFY(m_dialogs.lastMessage().endsWith(QStringLiteral("服务器返回原因为:年终维护")));
     QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("config.txt"))));
 }
 
@@ -281,7 +281,7 @@ void Form1Test::unreachableWebsite()
     child<QLineEdit>("Text1")->setText(QStringLiteral("张三"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
     child<QPushButton>("Command1")->click();
-    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("登录到127.0.0.1官网失败！\r\n") });
+    QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("登录到127.0.0.1官网失败！\r\n") });
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
     QCOMPARE(child<QLineEdit>("Text2")->text(), md5(QStringLiteral("secret"), 32));
 }
@@ -296,7 +296,7 @@ void Form1Test::reservedNameOpensLocalWindow()
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("丙丁"));
     child<QPushButton>("Command1")->click();
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     Form11 *form11 = m_window->addQuestionWindow();
     QVERIFY(form11 && form11->isVisible());
     QComboBox *banks = form11->findChild<QComboBox *>(QStringLiteral("Combo1"));
@@ -323,10 +323,10 @@ void Form1Test::registrationOnPostgres()
     child<QLineEdit>("Text1")->setText(QStringLiteral("新用户"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
     child<QComboBox>("Combo3")->setCurrentText(m_pg.address());
-    m_ui.queueYesNo(true);
+    m_dialogs.queueYesNo(true);
     child<QPushButton>("Command2")->click();
-    QCOMPARE(m_ui.messages(), QStringList { QStringLiteral("【注册成功】") });
-    QCOMPARE(m_ui.lastCaption(), QStringLiteral("已登录:新用户"));
+    QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("【注册成功】") });
+    QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("已登录:新用户"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("Command2")->isEnabled());
     QCOMPARE(child<QLineEdit>("Text2")->text(), md5(QStringLiteral("pw"), 32));
@@ -353,9 +353,9 @@ void Form1Test::enterLogsInAfterRegistration()
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("王五"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
-    m_ui.queueYesNo(true);
+    m_dialogs.queueYesNo(true);
     child<QPushButton>("Command2")->click();
-    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【注册成功】"));
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
 
     // The buttons stay off, also when a login is refused by its checks; Enter in the password
@@ -364,12 +364,12 @@ void Form1Test::enterLogsInAfterRegistration()
     const QString digest = password->text();
     password->clear();
     QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(m_ui.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("Command2")->isEnabled());
     password->setText(digest);
     QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(m_ui.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
+    QCOMPARE(m_dialogs.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
     QVERIFY(m_window->addQuestionWindow() && m_window->addQuestionWindow()->isVisible());
     QCOMPARE(m_run.username, QStringLiteral("王五"));
 }
@@ -396,16 +396,16 @@ void Form1Test::linkLabels()
                          "退出，再解压覆盖文件并重新打开刷题软件。");
     QTest::mouseClick(child<QLabel>("Label9"), Qt::LeftButton);
     QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
-    QCOMPARE(m_ui.messages(), (QStringList { notice, notice }));
-    QCOMPARE(m_ui.openedUrls(),
+    QCOMPARE(m_dialogs.messages(), (QStringList { notice, notice }));
+    QCOMPARE(m_dialogs.openedUrls(),
         (QStringList { m_settings.websiteUrl + QStringLiteral("/showpluspic.asp?id=53"),
             m_settings.shopUrl }));
 
     // Without a browser the user is told where to go instead of being left waiting.
-    m_ui.clearRecord();
-    m_ui.setBrowserAvailable(false);
+    m_dialogs.clearRecord();
+    m_dialogs.setBrowserAvailable(false);
     QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         (QStringList { notice,
             QStringLiteral("【打开网页失败】没有找到能打开网页的浏览器，请在浏览器里打开：")
                 + m_settings.shopUrl }));

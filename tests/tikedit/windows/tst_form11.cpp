@@ -57,7 +57,7 @@ private:
     std::unique_ptr<SqliteHome> m_home;
     Settings m_settings;
     RunVariables m_run;
-    ScriptedInteraction m_ui;
+    ScriptedInteraction m_dialogs;
     std::unique_ptr<Form11> m_window;
 };
 
@@ -71,7 +71,7 @@ void Form11Test::init()
     m_run = initialRunVariables(m_settings);
     m_run.username = QStringLiteral("张三");
     m_run.online1 = 0;
-    m_ui = ScriptedInteraction();
+    m_dialogs = ScriptedInteraction();
     Result<Connection> local = m_home->openLocal();
     QVERIFY(local.ok());
     addBanks(*local,
@@ -92,7 +92,7 @@ void Form11Test::cleanup()
 
 Form11 &Form11Test::window()
 {
-    m_window = std::make_unique<Form11>(m_settings, m_run, &m_ui);
+    m_window = std::make_unique<Form11>(m_settings, m_run, &m_dialogs);
     m_window->show();
     return *m_window;
 }
@@ -109,7 +109,7 @@ QStringList Form11Test::bankItems()
 void Form11Test::opensWithItsInitialState()
 {
     window();
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("添加一道题目 - 本地库+SQL服务器"));
     QCOMPARE(bankItems(),
         (QStringList {
@@ -183,7 +183,7 @@ void Form11Test::bankListFromPostgresServer()
     m_run.online1 = 1;
     m_run.ser1 = pg.address();
     window();
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QCOMPARE(bankItems(), QStringList { QStringLiteral("服务器题库") });
     QCOMPARE(child<QComboBox>("Combo3")->currentText(), pg.address()); // not one of the four lines
 }
@@ -193,8 +193,8 @@ void Form11Test::unreachableBankListIsReported()
     m_run.online1 = 1;
     m_run.ser1 = QStringLiteral("10.255.255.1,1");
     window();
-    QCOMPARE(m_ui.messages().size(), 1);
-    QVERIFY(m_ui.lastMessage().startsWith(
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.lastMessage().startsWith(
         QStringLiteral("【错误】无法从服务器【10.255.255.1,1】读取题库列表")));
     QVERIFY(bankItems().isEmpty());
     QVERIFY(m_window->isVisible());
@@ -211,7 +211,7 @@ void Form11Test::typeBoxesReshapeTheForm()
     child<QCheckBox>("AJPG1")->setChecked(true);
 
     QTest::mouseClick(child<QCheckBox>("Check3"), Qt::LeftButton);
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QVERIFY(!child<QCheckBox>("Check1")->isChecked());
     QVERIFY(!child<QCheckBox>("AJPG1")->isChecked());
     QVERIFY(child<QPlainTextEdit>("timu")->toPlainText().isEmpty());
@@ -225,11 +225,11 @@ void Form11Test::typeBoxesReshapeTheForm()
     QCOMPARE(m_window->tickedType(), TickedType::TrueFalse);
 
     QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
-    QCOMPARE(m_ui.messages(),
+    QCOMPARE(m_dialogs.messages(),
         QStringList {
             QStringLiteral("填空题添加方式：请把答案保存在选项A-F，或参考条款，如果是截图也保存在"
                            "选项A。题目如果非单选文字，也可以截图保存在题目里。") });
-    QCOMPARE(m_ui.dialogs().first().title, QString());
+    QCOMPARE(m_dialogs.dialogs().first().title, QString());
     QVERIFY(!child<QCheckBox>("Check3")->isChecked());
     QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("任意"));
     QVERIFY(child<QPlainTextEdit>("SA")->toPlainText().isEmpty());
@@ -242,7 +242,7 @@ void Form11Test::typeBoxesReshapeTheForm()
     QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
     QCOMPARE(m_window->tickedType(), TickedType::None);
     QCOMPARE(child<QPlainTextEdit>("timu")->toPlainText(), QStringLiteral("留下"));
-    QCOMPARE(m_ui.messages().size(), 1);
+    QCOMPARE(m_dialogs.messages().size(), 1);
     child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("O'Neil"));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("0"));
 
@@ -386,7 +386,7 @@ void Form11Test::closingSaves()
     QSignalSpy ended(m_window.get(), &Form11::endProgram);
     m_window->close();
     QCOMPARE(ended.size(), 1);
-    QVERIFY(m_ui.dialogs().isEmpty());
+    QVERIFY(m_dialogs.dialogs().isEmpty());
     QFETCH(QString, progress);
     QCOMPARE(readAccountFile(m_home->path(), QStringLiteral("GBK")),
         (SavedAccount { QStringLiteral("张三"), m_run.userpass, progress }));
