@@ -19,7 +19,7 @@ inline constexpr int kErrorNetwork = 3043; // link lost while a statement ran
 inline constexpr int kErrorUnknown = -1; // the driver gave no number
 
 // Either a value or an Error. Move-only values (a Connection) are fine.
-template <typename T> class Result
+template <typename T> class [[nodiscard]] Result
 {
 public:
     Result(T value)
@@ -50,7 +50,7 @@ private:
 };
 
 // Success without a value, or an Error.
-template <> class Result<void>
+template <> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

@@ -81,10 +81,12 @@ bool RegistrationTest::prepare(bool withBank)
     Result<Connection> db = server();
     if (!db)
         return false;
-    for (const char *table : { "users", "alltype", "conf" })
-        execute(*db, QStringLiteral("delete from ") + QLatin1String(table));
-    if (withBank)
-        addBanks(*db, { QStringLiteral("高数") });
+    for (const char *table : { "users", "alltype", "conf" }) {
+        if (!execute(*db, QStringLiteral("delete from ") + QLatin1String(table)))
+            return false;
+    }
+    if (withBank && !addBanks(*db, { QStringLiteral("高数") }))
+        return false;
     m_run = initialRunVariables(m_settings);
     m_run.usertimu = QStringLiteral("高数→单选题→1");
     return true;

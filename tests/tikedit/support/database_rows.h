@@ -12,7 +12,7 @@ class Connection;
 // went in, so a test can QVERIFY its fixture.
 
 // One alltype row per bank, in the order given (later banks get higher ids).
-bool addBanks(Connection &db, const QStringList &banks);
+[[nodiscard]] bool addBanks(Connection &db, const QStringList &banks);
 
 // A timu row with just what the sequence-number lookup reads.
 struct QuestionRow
@@ -21,7 +21,7 @@ struct QuestionRow
     QString type; // Qtype
     int id2 = 0;
 };
-bool addQuestions(Connection &db, const QList<QuestionRow> &questions);
+[[nodiscard]] bool addQuestions(Connection &db, const QList<QuestionRow> &questions);
 
 // A users row with the given columns, e.g. { { "username", name }, { "userpass", digest } }.
-bool addUserRow(Connection &db, const QList<Field> &fields);
+[[nodiscard]] bool addUserRow(Connection &db, const QList<Field> &fields);

@@ -39,8 +39,14 @@ PostgresFixture::~PostgresFixture()
 {
     if (m_database.isEmpty())
         return;
-    if (Result<Connection> admin = openAdmin())
-        execute(*admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
+    Result<Connection> admin = openAdmin();
+    const Result<int> dropped = admin
+        ? execute(*admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database))
+        : Result<int>(admin.error());
+    // Past the test's end nothing can fail it; the warning tells who must clean the server.
+    if (!dropped)
+        qWarning("test database %s is left on the server: %s", qPrintable(m_database),
+            qPrintable(dropped.error().message));
 }
 
 bool PostgresFixture::configured()

@@ -101,20 +101,23 @@ bool Form1Test::startSite(bool postgres, const QString &extraIni)
         Result<Connection> server = m_pg.open();
         if (!server)
             return false;
-        execute(*server, QStringLiteral("delete from users"));
-        execute(*server, QStringLiteral("delete from conf"));
-        addUserRow(*server,
-            { { QStringLiteral("username"), QStringLiteral("张三") },
-                { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } });
+        if (!execute(*server, QStringLiteral("delete from users"))
+            || !execute(*server, QStringLiteral("delete from conf")))
+            return false;
+        if (!addUserRow(*server,
+                { { QStringLiteral("username"), QStringLiteral("张三") },
+                    { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } }))
+            return false;
     } else {
         database = QStringLiteral("template=%1\naddress=%2\nhome=%3\n")
                        .arg(SqliteHome::serverTemplate(), m_settings.mainAddress(), m_home->path());
         Result<Connection> server = m_home->createServer(m_settings.mainAddress());
         if (!server)
             return false;
-        addUserRow(*server,
-            { { QStringLiteral("username"), QStringLiteral("张三") },
-                { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } });
+        if (!addUserRow(*server,
+                { { QStringLiteral("username"), QStringLiteral("张三") },
+                    { QStringLiteral("userpass"), md5(QStringLiteral("secret"), 32) } }))
+            return false;
     }
     const QString ini = m_home->filePath(QStringLiteral("quelvo-site.ini"));
     if (!writeTextFile(ini,
@@ -192,9 +195,9 @@ void Form1Test::loginLandsInAddQuestion()
     {
         Result<Connection> local = m_home->openLocal();
         QVERIFY(local.ok());
-        addBanks(
-            *local, { QStringLiteral("线代"), QStringLiteral("高数"), QStringLiteral("英语") });
-        addQuestions(*local, { { QStringLiteral("高数"), QStringLiteral("单选题"), 6 } });
+        QVERIFY(addBanks(
+            *local, { QStringLiteral("线代"), QStringLiteral("高数"), QStringLiteral("英语") }));
+        QVERIFY(addQuestions(*local, { { QStringLiteral("高数"), QStringLiteral("单选题"), 6 } }));
     }
     writeConfig(QStringLiteral("账号:张三\r\n密码:") + md5(QStringLiteral("secret"), 32)
         + QStringLiteral("\r\n进度:高数→单选题→4\r\n"));
@@ -291,7 +294,7 @@ void Form1Test::reservedNameOpensLocalWindow()
     {
         Result<Connection> local = m_home->openLocal();
         QVERIFY(local.ok());
-        addBanks(*local, { QStringLiteral("本地题库") });
+        QVERIFY(addBanks(*local, { QStringLiteral("本地题库") }));
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("丙丁"));
@@ -314,10 +317,10 @@ void Form1Test::registrationOnPostgres()
     {
         Result<Connection> server = m_pg.open();
         QVERIFY(server.ok());
-        execute(*server, QStringLiteral("delete from users where username = ?"),
-            { QStringLiteral("新用户") });
-        execute(*server, QStringLiteral("delete from conf"));
-        addBanks(*server, { QStringLiteral("高数") });
+        QVERIFY(execute(*server, QStringLiteral("delete from users where username = ?"),
+            { QStringLiteral("新用户") }));
+        QVERIFY(execute(*server, QStringLiteral("delete from conf")));
+        QVERIFY(addBanks(*server, { QStringLiteral("高数") }));
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("新用户"));
@@ -348,7 +351,7 @@ void Form1Test::enterLogsInAfterRegistration()
     {
         Result<Connection> server = m_home->createServer(m_settings.mainAddress());
         QVERIFY(server.ok());
-        addBanks(*server, { QStringLiteral("高数") });
+        QVERIFY(addBanks(*server, { QStringLiteral("高数") }));
     }
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("王五"));

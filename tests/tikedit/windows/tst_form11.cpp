@@ -74,14 +74,14 @@ void Form11Test::init()
     m_dialogs = ScriptedInteraction();
     Result<Connection> local = m_home->openLocal();
     QVERIFY(local.ok());
-    addBanks(*local,
+    QVERIFY(addBanks(*local,
         { QStringLiteral("旧题库"), QString::fromUtf8(""), QStringLiteral("高数"),
-            QStringLiteral("O'Neil") });
-    addQuestions(*local,
+            QStringLiteral("O'Neil") }));
+    QVERIFY(addQuestions(*local,
         { { QStringLiteral("高数"), QStringLiteral("单选题"), 5 },
             { QStringLiteral("高数"), QStringLiteral("判断题"), 2 },
             { QStringLiteral("O'Neil"), QStringLiteral("单选题"), 9 },
-            { QStringLiteral("旧题库"), QStringLiteral("多选题"), 3 } });
+            { QStringLiteral("旧题库"), QStringLiteral("多选题"), 3 } }));
 }
 
 void Form11Test::cleanup()
@@ -177,7 +177,7 @@ void Form11Test::bankListFromPostgresServer()
     {
         Result<Connection> server = pg.open();
         QVERIFY(server.ok());
-        addBanks(*server, { QStringLiteral("服务器题库") });
+        QVERIFY(addBanks(*server, { QStringLiteral("服务器题库") }));
     }
     m_settings = pg.settings(m_home->path());
     m_run.online1 = 1;
