@@ -32,7 +32,7 @@ Result<QByteArray> readFile(const QString &path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failure(QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()));
-    return std::move(bytes);
+    return bytes;
 }
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -76,7 +76,7 @@ Result<QuestionBoxes> boxesFromJson(const QString &path, const QByteArray &bytes
                 QStringLiteral("文件【%1】中键【%2】的值必须是文本。").arg(path, it.key()));
         *box = normalizeLineBreaks(it.value().toString());
     }
-    return std::move(boxes);
+    return boxes;
 }
 
 QByteArray boxesToJson(const QuestionBoxes &boxes)
@@ -144,7 +144,7 @@ Result<Arguments> parseArguments(const QStringList &words)
         }
         (name == u"--type" ? arguments.type : arguments.boxesFile) = value;
     }
-    return std::move(arguments);
+    return arguments;
 }
 
 int fail(QTextStream &err, const QString &message)
