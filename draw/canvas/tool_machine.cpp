@@ -15,7 +15,7 @@ ToolMachine::ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent)
     , m_canvas(canvas)
     , m_history(history)
 {
-    m_sprayTimer.setObjectName(QStringLiteral("Timer1"));
+    m_sprayTimer.setObjectName(QStringLiteral("sprayTimer"));
     m_sprayTimer.setInterval(kSprayInterval);
     connect(&m_sprayTimer, &QTimer::timeout, this, &ToolMachine::sprayTick);
     m_stamp = QImage(kStampSize, QImage::Format_RGB32);
@@ -29,13 +29,13 @@ QString ToolMachine::positionText(QPointF at)
             QString::number(at.y(), 'g', QLocale::FloatingPointShortest));
 }
 
-void ToolMachine::chooseTool(int code)
+void ToolMachine::chooseTool(Tool tool)
 {
-    m_tool = code;
-    emit statusTextChanged(toolStatusText(code));
-    if (code != Tool::Eraser)
+    m_tool = tool;
+    emit statusTextChanged(toolStatusText(tool));
+    if (tool != Tool::Eraser)
         emit cursorChanged(Qt::ArrowCursor);
-    if (code == Tool::Pen) {
+    if (tool == Tool::Pen) {
         setWidthPosition(0);
         m_canvas.setPenWidth(1);
     }

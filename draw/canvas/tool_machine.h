@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stamp_geometry.h"
 #include "surface.h"
 #include "tool_codes.h"
 #include "undo_history.h"
@@ -22,19 +23,13 @@ class ToolMachine : public QObject
 {
     Q_OBJECT
 public:
-    // Half the stamp's size as it hangs under the pointer: the stamp's top-left corner is
-    // 50 pixels left of and above the pointer.
-    static constexpr int kStampOffset = 50;
-    // The stamp's least size, that of the component window's preview box.
-    static constexpr QSize kStampSize { 95, 95 };
-
     ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent = nullptr);
 
-    int tool() const { return m_tool; }
+    Tool tool() const { return m_tool; }
 
     // A tool-box button: the tool, its status text, the arrow pointer (the eraser keeps the
     // pointer); the pen also goes back to the first line width.
-    void chooseTool(int code);
+    void chooseTool(Tool tool);
     // The canvas-move menu item: tool 10 with the four-headed pointer; the status stays.
     void chooseMove();
     // The component button: tool 15 and the (still empty) stamp shown on the canvas.
@@ -154,7 +149,7 @@ private:
 
     Surface &m_canvas;
     UndoHistory &m_history;
-    int m_tool = Tool::None;
+    Tool m_tool = Tool::None;
 
     QColor m_primary = Qt::black;
     QColor m_secondary = Qt::white;

@@ -1,6 +1,9 @@
 #include "component_symbols.h"
 
-// The bitmaps are compiled into the static canvas library; registering them here means no
+#include "canvas/stamp_geometry.h"
+#include "canvas/surface.h"
+
+// The bitmaps are compiled into the static figures library; registering them here means no
 // caller has to know that. (Q_INIT_RESOURCE must not be used inside a namespace.)
 static void ensureSymbolResources()
 {
@@ -46,5 +49,5 @@ QImage componentBitmap(int position, bool vertical)
 
 QImage inStampBox(const QImage &bitmap)
 {
-    return onWhite(bitmap, ToolMachine::kStampSize);
+    return onWhite(bitmap, kStampSize);
 }

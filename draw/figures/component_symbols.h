@@ -1,7 +1,5 @@
 #pragma once
 
-#include "canvas/tool_machine.h"
-
 #include <QImage>
 #include <QList>
 #include <QString>

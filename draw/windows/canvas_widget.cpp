@@ -88,24 +88,3 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent *event)
     // The second press of a double-click is not a press of its own.
     m_tools.doubleClick(event->position());
 }
-
-ZoomViewWidget::ZoomViewWidget(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("Picture1_copy2"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
-}
-
-void ZoomViewWidget::setImage(const QImage &image)
-{
-    m_image = image;
-    resize(image.size());
-    update();
-}
-
-void ZoomViewWidget::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    painter.drawImage(event->rect(), m_image, event->rect());
-}

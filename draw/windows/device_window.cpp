@@ -1,6 +1,7 @@
 #include "device_window.h"
 
-#include "canvas/shell_rules.h"
+#include "canvas/stamp_geometry.h"
+#include "canvas/twips.h"
 #include "figures/component_symbols.h"
 
 #include <QButtonGroup>
@@ -34,7 +35,7 @@ DeviceWindow::DeviceWindow(QWidget *parent)
     frame->setFrameShadow(QFrame::Sunken);
     m_picture = new QLabel(frame);
     m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setFixedSize(ToolMachine::kStampSize);
+    m_picture->setFixedSize(kStampSize);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_picture);
 

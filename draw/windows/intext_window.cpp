@@ -1,9 +1,9 @@
 #include "intext_window.h"
 
-#include "canvas/shell_rules.h"
 #include "canvas/surface.h"
+#include "canvas/twips.h"
 #include "figures/text_label.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,17 +1,22 @@
 #include "mainframe.h"
 
 #include "backdrop_widget.h"
-#include "canvas/shell_rules.h"
+#include "canvas/file_commands.h"
+#include "canvas/image_commands.h"
+#include "canvas/line_widths.h"
+#include "canvas/side_panel.h"
+#include "canvas/twips.h"
 #include "canvas_widget.h"
-#include "click_label.h"
-#include "colour_box.h"
 #include "device_window.h"
 #include "draw_resources.h"
-#include "file_commands.h"
 #include "intext_window.h"
-#include "qt_interaction.h"
+#include "palette_widget.h"
 #include "size_dialog.h"
+#include "swatch_widget.h"
 #include "wave_window.h"
+#include "widgets/clickable_label.h"
+#include "widgets/qt_interaction.h"
+#include "zoom_view_widget.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -42,8 +47,7 @@ QKeySequence MainFrame::hiddenModeKey()
 
 MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
     : QMainWindow(parent)
-    , m_ownInteraction(interaction ? nullptr : std::make_unique<QtInteraction>(this))
-    , m_interaction(interaction ? interaction : m_ownInteraction.get())
+    , m_interaction(interactionFor(this, interaction, m_ownInteraction))
     , m_canvas(kStartCanvasSize)
     , m_tools(m_canvas, m_history)
 {
@@ -82,11 +86,11 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
     connect(&m_tools, &ToolMachine::waveformRequested, this, &MainFrame::askForWaveform);
     connect(&m_tools, &ToolMachine::canvasMoveRequested, this, [this](QPointF delta) {
         m_canvasWidget->move(m_canvasWidget->pos() + delta.toPoint());
-        placeSidePanel(true);
+        placeSidePanel(SidePanelMove::LeftColumnAndTops);
     });
 
     move(twipsToPixels(2000, 1000, logicalDpiX()));
-    placeSidePanel(true);
+    placeSidePanel(SidePanelMove::LeftColumnAndTops);
     const QSize area = m_area->minimumSize();
     resize(area.width(),
         menuBar()->sizeHint().height() + m_coolBar->sizeHint().height() + area.height()
@@ -217,18 +221,15 @@ void MainFrame::buildToolbars()
     m_toolbar2->setIconSize(QSize(24, 24));
     m_toolGroup = new QActionGroup(this);
     m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const char *icons[] = { "pen", "eraser", "fill", "line", "rectangle", "circle", "text",
-        "waveform", "zoom", "selection", "spray", "round_rectangle", "picker", "polygon" };
     n = 0;
     for (const ToolButton &button : toolButtons()) {
-        QAction *action
-            = m_toolbar2->addAction(toolbarIcon(QString::fromLatin1(icons[n])), button.toolTip);
+        QAction *action = m_toolbar2->addAction(toolbarIcon(button.icon), button.toolTip);
         action->setObjectName(QStringLiteral("Toolbar2_button%1").arg(++n));
         action->setToolTip(button.toolTip);
         action->setCheckable(true);
         m_toolGroup->addAction(action);
-        const int code = button.code;
-        connect(action, &QAction::triggered, this, [this, code] { chooseToolButton(code); });
+        const Tool tool = button.tool;
+        connect(action, &QAction::triggered, this, [this, tool] { chooseToolButton(tool); });
     }
 
     m_widthFrame = new QGroupBox(QStringLiteral("选择线宽"), m_coolBar);
@@ -305,10 +306,12 @@ void MainFrame::buildArea()
         { "Label5", QStringLiteral("返回"), [this] { discardZoom(); } },
     };
     for (const ZoomLabel &label : labels) {
-        auto *clickable = new ClickLabel(QString::fromLatin1(label.name), label.text, m_zoomPanel);
+        auto *clickable = new ClickableLabel(m_zoomPanel);
+        clickable->setObjectName(QString::fromLatin1(label.name));
+        clickable->setText(label.text);
         clickable->setCursor(zoomCursor());
         zoomLayout->addWidget(clickable);
-        connect(clickable, &ClickLabel::clicked, this, label.act);
+        connect(clickable, &ClickableLabel::clicked, this, label.act);
     }
     m_zoomPanel->adjustSize();
     m_zoomPanel->move(0, kZoomPanelTop);
@@ -337,10 +340,10 @@ void MainFrame::buildStatusBar()
     bar->addWidget(m_statusPanel, 1);
 }
 
-void MainFrame::placeSidePanel(bool tops)
+void MainFrame::placeSidePanel(SidePanelMove which)
 {
     const SidePanel panel = sidePanelFor(m_canvasWidget->geometry());
-    if (tops) {
+    if (which == SidePanelMove::LeftColumnAndTops) {
         m_palette->move(panel.palette);
         m_swatchFrame->move(panel.swatchFrame);
         m_primarySwatch->move(panel.primarySwatch);
@@ -357,7 +360,7 @@ void MainFrame::placeSidePanel(bool tops)
 void MainFrame::followCanvasSize()
 {
     m_canvasWidget->followSurfaceSize();
-    placeSidePanel(false);
+    placeSidePanel(SidePanelMove::LeftColumn);
 }
 
 void MainFrame::updateAreaSize()

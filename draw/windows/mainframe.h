@@ -1,9 +1,10 @@
 #pragma once
 
+#include "canvas/size_entry.h"
 #include "canvas/surface.h"
 #include "canvas/tool_machine.h"
 #include "canvas/undo_history.h"
-#include "canvas/view_commands.h"
+#include "canvas/zoom_view.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -89,14 +90,16 @@ private:
     void stepLoveLabel();
 
     // Tool box and the insert windows.
-    void chooseToolButton(int code);
+    void chooseToolButton(Tool tool);
     void showComponentWindow();
     void askForWaveform(QPointF at);
     void showTextWindow();
     void showAbout();
 
-    // Side-panel rule: the left column, or both columns.
-    void placeSidePanel(bool tops);
+    // Side-panel rule: the left column follows every change of the canvas, the tops only a move
+    // of it or a maximised window.
+    enum class SidePanelMove { LeftColumn, LeftColumnAndTops };
+    void placeSidePanel(SidePanelMove which);
     // The canvas widget takes the canvas's new size and the left column follows it.
     void followCanvasSize();
     void updateAreaSize();

@@ -1,5 +1,6 @@
 // The edit menu: canvas and image size, canvas move and the custom colour.
-#include "interaction.h"
+#include "canvas/image_commands.h"
+#include "interaction/interaction.h"
 #include "mainframe.h"
 #include "size_dialog.h"
 

@@ -1,5 +1,5 @@
 // The file menu and the toolbar's new, open, save and undo.
-#include "file_commands.h"
+#include "canvas/file_commands.h"
 #include "mainframe.h"
 
 #include <QCloseEvent>

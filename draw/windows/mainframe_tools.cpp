@@ -1,6 +1,6 @@
 // The tool box, the component stamp and the text and waveform windows.
 #include "device_window.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
 #include "intext_window.h"
 #include "mainframe.h"
 #include "wave_window.h"
@@ -14,10 +14,10 @@ const QString kAboutTitle = QStringLiteral("关于绘图工具");
 
 } // namespace
 
-void MainFrame::chooseToolButton(int code)
+void MainFrame::chooseToolButton(Tool tool)
 {
-    m_tools.chooseTool(code);
-    if (code == Tool::Zoom) {
+    m_tools.chooseTool(tool);
+    if (tool == Tool::Zoom) {
         m_zoom.prepare(m_canvas);
         m_zoomPanel->show();
         m_zoomPanel->raise();
@@ -43,7 +43,7 @@ void MainFrame::showComponentWindow()
 void MainFrame::askForWaveform(QPointF at)
 {
     if (!m_interaction->confirm(
-            QStringLiteral("波形插入对话框"), QStringLiteral("确定要在这里插入波形？")))
+            QStringLiteral("确定要在这里插入波形？"), QStringLiteral("波形插入对话框")))
         return;
     m_canvas.setCurrentPoint(at);
     m_wave->show();
@@ -66,5 +66,5 @@ QString MainFrame::aboutText()
 
 void MainFrame::showAbout()
 {
-    m_interaction->inform(kAboutTitle, aboutText());
+    m_interaction->inform(aboutText(), kAboutTitle);
 }

@@ -1,10 +1,13 @@
 // The look menu, the zoom panel, the maximised-window rule and the hidden display mode.
 #include "backdrop_widget.h"
-#include "canvas/shell_rules.h"
+#include "canvas/side_panel.h"
+#include "canvas/twips.h"
 #include "canvas_widget.h"
-#include "colour_box.h"
 #include "draw_resources.h"
 #include "mainframe.h"
+#include "palette_widget.h"
+#include "swatch_widget.h"
+#include "zoom_view_widget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,7 +86,7 @@ void MainFrame::applyMaximisedRule()
 {
     m_canvas.resize(maximisedCanvasSize(pixelsToTwips(frameGeometry().size(), logicalDpiX())));
     m_canvasWidget->followSurfaceSize();
-    placeSidePanel(true);
+    placeSidePanel(SidePanelMove::LeftColumnAndTops);
 }
 
 void MainFrame::enterHiddenMode()

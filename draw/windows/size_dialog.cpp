@@ -1,6 +1,6 @@
 #include "size_dialog.h"
 
-#include "canvas/shell_rules.h"
+#include "canvas/twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,11 +56,11 @@ SizeDialog::SizeDialog(Kind kind, QSize canvasSize, QWidget *parent)
 
 void SizeDialog::accept()
 {
-    const auto entry = parseSizeEntry(m_height->text(), m_width->text());
+    const auto entry = parseSizeEntry(m_width->text(), m_height->text());
     if (!entry) {
         // Nothing changes; the box that is wrong gets the focus with its text selected.
         QLineEdit *wrong
-            = parseSizeEntry(m_height->text(), QStringLiteral("1")) ? m_width : m_height;
+            = parseSizeEntry(QStringLiteral("1"), m_height->text()) ? m_width : m_height;
         wrong->setFocus();
         wrong->selectAll();
         return;

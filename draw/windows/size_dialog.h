@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/view_commands.h"
+#include "canvas/size_entry.h"
 
 #include <QWidget>
 

@@ -1,10 +1,11 @@
 #include "wave_window.h"
 
-#include "canvas/shell_rules.h"
 #include "canvas/surface.h"
 #include "canvas/tool_machine.h"
+#include "canvas/twips.h"
 #include "draw_resources.h"
-#include "qt_interaction.h"
+#include "wave_view.h"
+#include "widgets/qt_interaction.h"
 #include "wimage_dialog.h"
 
 #include <QButtonGroup>
@@ -38,40 +39,6 @@ const QString kHelpText = QStringLiteral(
 
 } // namespace
 
-// Shows the preview surface at 1:1, follows its size and reports the pointer over it.
-class WaveView : public QWidget
-{
-    Q_OBJECT
-public:
-    WaveView(Surface &surface, QWidget *parent)
-        : QWidget(parent)
-        , m_surface(surface)
-    {
-        setObjectName(QStringLiteral("Picture1"));
-        setMouseTracking(true);
-        setFixedSize(surface.size());
-        connect(&surface, &Surface::changed, this, [this](const QRect &area) {
-            if (size() != m_surface.size())
-                setFixedSize(m_surface.size());
-            update(area);
-        });
-    }
-
-signals:
-    void pointerMoved(QPointF at);
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        painter.drawImage(event->rect(), m_surface.image(), event->rect());
-    }
-    void mouseMoveEvent(QMouseEvent *event) override { emit pointerMoved(event->position()); }
-
-private:
-    Surface &m_surface;
-};
-
 namespace {
 
 QLineEdit *numberBox(const char *name, QWidget *parent)
@@ -101,8 +68,7 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
 WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_canvas(canvas)
-    , m_qtInteraction(std::make_unique<QtInteraction>(this))
-    , m_interaction(m_qtInteraction.get())
+    , m_interaction(interactionFor(this, nullptr, m_qtInteraction))
     , m_preview(std::make_unique<Surface>(kPreviewDesignSize))
 {
     setObjectName(QStringLiteral("wave"));
@@ -318,7 +284,5 @@ void WaveWindow::showSizeDialog()
 
 void WaveWindow::showHelp()
 {
-    m_interaction->inform(QStringLiteral("帮助"), kHelpText, Interaction::Icon::Information);
+    m_interaction->inform(kHelpText, QStringLiteral("帮助"), Interaction::Icon::Information);
 }
-
-#include "wave_window.moc"

@@ -1,7 +1,7 @@
 #include "wimage_dialog.h"
 
-#include "canvas/shell_rules.h"
 #include "canvas/surface.h"
+#include "canvas/twips.h"
 #include "figures/wave_numbers.h"
 #include "figures/wave_resize.h"
 

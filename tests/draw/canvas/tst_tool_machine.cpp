@@ -116,7 +116,7 @@ void TestToolMachine::fillFromTheBorderColourDoesNothing()
 
 void TestToolMachine::shapesDraggedFromBottomRight_data()
 {
-    QTest::addColumn<int>("tool");
+    QTest::addColumn<Tool>("tool");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("rectangle") << Tool::Rectangle
                                << QStringList { "........", ".#####..", ".#...#..", ".#####..",
@@ -128,7 +128,7 @@ void TestToolMachine::shapesDraggedFromBottomRight_data()
 
 void TestToolMachine::shapesDraggedFromBottomRight()
 {
-    QFETCH(int, tool);
+    QFETCH(Tool, tool);
     QFETCH(QStringList, expected);
     Board board(QSize(8, 5));
     board.tools.chooseTool(tool);
@@ -342,14 +342,14 @@ void TestToolMachine::choosingToolsSetsStatusAndWidth()
     QSignalSpy status(&board.tools, &ToolMachine::statusTextChanged);
     board.tools.setWidthPosition(9);
     board.tools.chooseTool(Tool::Selection);
-    QCOMPARE(board.tools.tool(), 101);
+    QCOMPARE(int(board.tools.tool()), 101);
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("选择剪切、粘贴的区域"));
     QCOMPARE(board.canvas.penWidth(), 10);
     board.tools.chooseTool(Tool::Pen);
     QCOMPARE(board.tools.widthPosition(), 0);
     QCOMPARE(board.canvas.penWidth(), 1);
     board.tools.chooseMove();
-    QCOMPARE(board.tools.tool(), 10);
+    QCOMPARE(int(board.tools.tool()), 10);
     QCOMPARE(status.count(), 2); // the move keeps the status text
 }
 
@@ -371,7 +371,7 @@ void TestToolMachine::undoStepsBack()
     board.drag(QPointF(0, 2), QPointF(9, 2));
     board.tools.undo();
     QCOMPARE(board.ascii(), (QStringList { "##########", "..........", ".........." }));
-    QCOMPARE(board.tools.tool(), int(Tool::Pen));
+    QCOMPARE(board.tools.tool(), Tool::Pen);
     QCOMPARE(board.tools.primaryColour(), QColor(Qt::red));
     board.tools.undo();
     QCOMPARE(countPixels(board.canvas.image(), qRgb(255, 255, 255)), 30);
@@ -418,7 +418,7 @@ void TestToolMachine::stampLandsWhereItWasShown()
 {
     Board board(QSize(300, 200));
     board.tools.chooseStamp();
-    QCOMPARE(board.tools.tool(), 15);
+    QCOMPARE(int(board.tools.tool()), 15);
     QVERIFY(board.tools.stampVisible());
     QImage symbol(95, 24, QImage::Format_RGB32);
     symbol.fill(Qt::white);
@@ -464,7 +464,7 @@ void TestToolMachine::canvasMoveReportsTheDragDelta()
     board.tools.move(QPointF(30, 30), Qt::NoButton);
     QCOMPARE(moved.count(), 1);
     QCOMPARE(moved.first().at(0).toPointF(), QPointF(5, -3));
-    QCOMPARE(board.tools.tool(), 10);
+    QCOMPARE(int(board.tools.tool()), 10);
 }
 
 QTEST_MAIN(TestToolMachine)

@@ -1,3 +1,4 @@
+#include "canvas/stamp_geometry.h"
 #include "figures/component_symbols.h"
 #include "figures/stamp_preview.h"
 
@@ -133,7 +134,7 @@ private slots:
     void previewStartsWithTheLyingResistor()
     {
         const StampPreview preview;
-        QCOMPARE(preview.image().size(), ToolMachine::kStampSize);
+        QCOMPARE(preview.image().size(), kStampSize);
         QCOMPARE(preview.image(), inStampBox(symbolBitmap("R")));
         QCOMPARE(preview.image().pixel(94, 94), qRgb(255, 255, 255));
     }

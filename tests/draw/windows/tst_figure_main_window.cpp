@@ -1,5 +1,5 @@
 #include "figures/component_symbols.h"
-#include "scripted_interaction.h"
+#include "support/scripted_interaction.h"
 #include "windows/device_window.h"
 #include "windows/intext_window.h"
 #include "windows/mainframe.h"

@@ -1,6 +1,6 @@
 #include "canvas/surface.h"
 #include "figures/component_symbols.h"
-#include "scripted_interaction.h"
+#include "support/scripted_interaction.h"
 #include "windows/device_window.h"
 #include "windows/intext_window.h"
 #include "windows/wave_window.h"
@@ -180,8 +180,8 @@ private slots:
         interaction.expectInform();
         click(wave, "Command7");
         QVERIFY(interaction.allAnswered());
-        QCOMPARE(interaction.shown().first().title, QString("帮助"));
-        QCOMPARE(interaction.shown().first().text,
+        QCOMPARE(interaction.dialogs().first().title, QString("帮助"));
+        QCOMPARE(interaction.dialogs().first().text,
             QString("请先选择波形，然后输入（或者拉动滑块）波形的幅度和频率，最后单击预览波形，"
                     "确定要插入的波形后单击插入波形，这样软件会将生成的波形插入到画布的指定位置。"
                     "\r\n\r\n注意：\r\n1.方波不需要设置频率。\r\n"

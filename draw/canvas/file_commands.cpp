@@ -1,5 +1,7 @@
 #include "file_commands.h"
 
+#include "file_filter.h"
+
 #include <QImageReader>
 #include <QSaveFile>
 
@@ -28,15 +30,16 @@ std::optional<QString> writeBitmap(const QImage &image, const QString &path)
 
 bool savePicture(const Surface &canvas, Interaction &interaction)
 {
-    const auto path = interaction.pickSaveFile(pictureFileFilter());
+    const auto path
+        = interaction.pickFile(Interaction::FileMode::Save, qtFileFilter(pictureFileFilter()));
     if (!path)
         return false;
     if (const auto error = writeBitmap(canvas.image(), *path)) {
-        interaction.inform(kPromptTitle,
+        interaction.inform(
             QStringLiteral(
                 "图片没有保存：无法写入文件【%1】（%2）。\n请换一个文件夹或文件名后重新保存。")
                 .arg(*path, *error),
-            Interaction::Icon::Warning);
+            kPromptTitle, Interaction::Icon::Warning);
         return false;
     }
     return true;
@@ -44,7 +47,8 @@ bool savePicture(const Surface &canvas, Interaction &interaction)
 
 bool openPicture(Surface &canvas, Interaction &interaction)
 {
-    const auto path = interaction.pickOpenFile(pictureFileFilter());
+    const auto path
+        = interaction.pickFile(Interaction::FileMode::Open, qtFileFilter(pictureFileFilter()));
     if (!path)
         return false;
     QImageReader reader(*path);
@@ -61,7 +65,7 @@ NewOutcome newPicture(
     Surface &canvas, UndoHistory &history, Interaction &interaction, NewVersion version)
 {
     NewOutcome outcome = NewOutcome::Nothing;
-    switch (interaction.askYesNoCancel(kPromptTitle, QStringLiteral("是否保存文件？"))) {
+    switch (interaction.askYesNoCancel(QStringLiteral("是否保存文件？"), kPromptTitle)) {
     case Interaction::Answer::Yes:
         if (!savePicture(canvas, interaction))
             return NewOutcome::Nothing;

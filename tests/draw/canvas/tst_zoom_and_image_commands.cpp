@@ -1,5 +1,7 @@
 #include "ascii_image.h"
-#include "canvas/view_commands.h"
+#include "canvas/image_commands.h"
+#include "canvas/size_entry.h"
+#include "canvas/zoom_view.h"
 
 #include <QTest>
 
@@ -27,7 +29,7 @@ QRect inkedArea(const QImage &image)
 
 } // namespace
 
-class TestViewCommands : public QObject
+class TestZoomAndImageCommands : public QObject
 {
     Q_OBJECT
 private slots:
@@ -43,7 +45,7 @@ private slots:
     void sizeEntries();
 };
 
-void TestViewCommands::enlargeByTwoShowsTheTopLeftDoubled()
+void TestZoomAndImageCommands::enlargeByTwoShowsTheTopLeftDoubled()
 {
     Surface canvas;
     canvas.setPicture(gradient());
@@ -61,7 +63,7 @@ void TestViewCommands::enlargeByTwoShowsTheTopLeftDoubled()
     }
 }
 
-void TestViewCommands::shrinkLeavesTheReducedPictureOnWhite_data()
+void TestZoomAndImageCommands::shrinkLeavesTheReducedPictureOnWhite_data()
 {
     QTest::addColumn<double>("factor");
     QTest::addColumn<QSize>("reduced");
@@ -69,7 +71,7 @@ void TestViewCommands::shrinkLeavesTheReducedPictureOnWhite_data()
     QTest::newRow("2") << 2.0 << QSize(378, 194);
 }
 
-void TestViewCommands::shrinkLeavesTheReducedPictureOnWhite()
+void TestZoomAndImageCommands::shrinkLeavesTheReducedPictureOnWhite()
 {
     QFETCH(double, factor);
     QFETCH(QSize, reduced);
@@ -83,7 +85,7 @@ void TestViewCommands::shrinkLeavesTheReducedPictureOnWhite()
     QCOMPARE(countPixels(canvas.image(), qRgb(0, 0, 255)), reduced.width() * reduced.height());
 }
 
-void TestViewCommands::factorsStartAgainFromTheCanvas()
+void TestZoomAndImageCommands::factorsStartAgainFromTheCanvas()
 {
     Surface canvas;
     canvas.setPicture(imageFromAscii(QStringList(388, QString(756, u'b'))));
@@ -94,7 +96,7 @@ void TestViewCommands::factorsStartAgainFromTheCanvas()
     QCOMPARE(inkedArea(view.image()), QRect(0, 0, 378, 194));
 }
 
-void TestViewCommands::discardKeepsTheCanvas()
+void TestZoomAndImageCommands::discardKeepsTheCanvas()
 {
     Surface canvas;
     canvas.setPicture(gradient());
@@ -106,7 +108,7 @@ void TestViewCommands::discardKeepsTheCanvas()
     QCOMPARE(canvas.image(), gradient());
 }
 
-void TestViewCommands::twoFlipsRestore()
+void TestZoomAndImageCommands::twoFlipsRestore()
 {
     Surface canvas;
     canvas.setPicture(gradient());
@@ -121,7 +123,7 @@ void TestViewCommands::twoFlipsRestore()
     QCOMPARE(canvas.image(), before);
 }
 
-void TestViewCommands::flipsMirror()
+void TestZoomAndImageCommands::flipsMirror()
 {
     Surface canvas(QSize(4, 2));
     canvas.setPicture(imageFromAscii({ "rb..", "...y" }));
@@ -134,7 +136,7 @@ void TestViewCommands::flipsMirror()
     QCOMPARE(asciiFromImage(canvas.image()), (QStringList { "y...", "..br" }));
 }
 
-void TestViewCommands::imageSizeScalesAtTheTopLeft()
+void TestZoomAndImageCommands::imageSizeScalesAtTheTopLeft()
 {
     Surface canvas;
     canvas.setPicture(gradient());
@@ -151,7 +153,7 @@ void TestViewCommands::imageSizeScalesAtTheTopLeft()
     QCOMPARE(asciiFromImage(small.image()), (QStringList { "rrbb", "rrbb" }));
 }
 
-void TestViewCommands::sizeEntries_data()
+void TestZoomAndImageCommands::sizeEntries_data()
 {
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("width");
@@ -174,12 +176,12 @@ void TestViewCommands::sizeEntries_data()
                                << "100000" << false;
 }
 
-void TestViewCommands::sizeEntries()
+void TestZoomAndImageCommands::sizeEntries()
 {
     QFETCH(QString, height);
     QFETCH(QString, width);
     QFETCH(bool, accepted);
-    const auto entry = parseSizeEntry(height, width);
+    const auto entry = parseSizeEntry(width, height);
     QCOMPARE(entry.has_value(), accepted);
     if (entry) {
         QCOMPARE(entry->height, height.toDouble());
@@ -187,5 +189,5 @@ void TestViewCommands::sizeEntries()
     }
 }
 
-QTEST_MAIN(TestViewCommands)
-#include "tst_view_commands.moc"
+QTEST_MAIN(TestZoomAndImageCommands)
+#include "tst_zoom_and_image_commands.moc"

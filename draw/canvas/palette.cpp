@@ -1,4 +1,4 @@
-#include "shell_rules.h"
+#include "palette.h"
 
 #include <QPainter>
 
@@ -9,48 +9,6 @@ constexpr int kPaletteHeight = 227;
 const QColor kPaletteFace(212, 208, 200);
 
 } // namespace
-
-SidePanel sidePanelFor(const QRect &canvas)
-{
-    const int right = canvas.left() + canvas.width();
-    return { QPoint(right + 10, canvas.top()), QPoint(right + 10, canvas.top() + 240),
-        QPoint(right + 18, canvas.top() + 248), right + 10 };
-}
-
-QSize maximisedCanvasSize(QSize windowTwips)
-{
-    return QSize(windowTwips.width() / 20 + 120, windowTwips.height() / 20 - 50);
-}
-
-double twipsPerPixel(double dotsPerInch)
-{
-    return 1440.0 / dotsPerInch;
-}
-
-QPoint twipsToPixels(int left, int top, double dotsPerInch)
-{
-    const double perPixel = twipsPerPixel(dotsPerInch);
-    return QPoint(qRound(left / perPixel), qRound(top / perPixel));
-}
-
-QSize pixelsToTwips(QSize pixels, double dotsPerInch)
-{
-    const double perPixel = twipsPerPixel(dotsPerInch);
-    return QSize(qRound(pixels.width() * perPixel), qRound(pixels.height() * perPixel));
-}
-
-const QStringList &lineWidthEntries()
-{
-    static const QStringList entries = [] {
-        QStringList list;
-        for (int width : { 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 24, 32 })
-            list << QStringLiteral("线宽 %1").arg(width);
-        for (int n = 2; n <= 100; ++n)
-            list << QString::number(n);
-        return list;
-    }();
-    return entries;
-}
 
 const QList<QColor> &paletteColours()
 {

@@ -27,19 +27,3 @@ private:
     Surface m_view;
     bool m_shown = false;
 };
-
-// The picture mirrored left to right, or top to bottom, in memory.
-void flipLeftRight(Surface &canvas);
-void flipTopBottom(Surface &canvas);
-
-// The canvas's picture scaled to width × height at the top-left; the canvas keeps its size.
-void scaleImage(Surface &canvas, double width, double height);
-
-// The numbers typed into a size dialog's height and width boxes, or nothing when one of them
-// is not a number or not a size the canvas can take.
-struct SizeEntry
-{
-    double height;
-    double width;
-};
-std::optional<SizeEntry> parseSizeEntry(const QString &height, const QString &width);

@@ -1,8 +1,11 @@
-#include "canvas/shell_rules.h"
+#include "canvas/line_widths.h"
+#include "canvas/palette.h"
+#include "canvas/side_panel.h"
+#include "canvas/twips.h"
 
 #include <QTest>
 
-class TestShellRules : public QObject
+class TestWindowLayoutRules : public QObject
 {
     Q_OBJECT
 private slots:
@@ -14,7 +17,7 @@ private slots:
     void paletteColoursAtTheirCells();
 };
 
-void TestShellRules::lineWidthTable_data()
+void TestWindowLayoutRules::lineWidthTable_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("entry");
@@ -26,7 +29,7 @@ void TestShellRules::lineWidthTable_data()
     QTest::newRow("100 is width 112") << 111 << "100";
 }
 
-void TestShellRules::lineWidthTable()
+void TestWindowLayoutRules::lineWidthTable()
 {
     QFETCH(int, position);
     QFETCH(QString, entry);
@@ -34,7 +37,7 @@ void TestShellRules::lineWidthTable()
     QCOMPARE(lineWidthEntries().at(position), entry);
 }
 
-void TestShellRules::sidePanelFollowsTheCanvas()
+void TestWindowLayoutRules::sidePanelFollowsTheCanvas()
 {
     const SidePanel panel = sidePanelFor(QRect(8, 12, 1000, 500));
     QCOMPARE(panel.palette, QPoint(1018, 12));
@@ -43,13 +46,13 @@ void TestShellRules::sidePanelFollowsTheCanvas()
     QCOMPARE(panel.zoomPanelLeft, 1018);
 }
 
-void TestShellRules::maximisedCanvas()
+void TestWindowLayoutRules::maximisedCanvas()
 {
     QCOMPARE(maximisedCanvasSize(QSize(15360, 11520)), QSize(888, 526));
     QCOMPARE(twipsPerPixel(96), 15.0);
 }
 
-void TestShellRules::paletteColoursAtTheirCells_data()
+void TestWindowLayoutRules::paletteColoursAtTheirCells_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("colour");
@@ -62,7 +65,7 @@ void TestShellRules::paletteColoursAtTheirCells_data()
     QTest::newRow("row 14 right") << QPoint(27, 216) << QColor(128, 64, 0);
 }
 
-void TestShellRules::paletteColoursAtTheirCells()
+void TestWindowLayoutRules::paletteColoursAtTheirCells()
 {
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
@@ -74,5 +77,5 @@ void TestShellRules::paletteColoursAtTheirCells()
     QCOMPARE(QColor(palette.pixel(18, 8)), QColor(212, 208, 200));
 }
 
-QTEST_MAIN(TestShellRules)
-#include "tst_shell_rules.moc"
+QTEST_MAIN(TestWindowLayoutRules)
+#include "tst_window_layout_rules.moc"

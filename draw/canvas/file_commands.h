@@ -1,15 +1,16 @@
 #pragma once
 
-#include "canvas/surface.h"
-#include "canvas/undo_history.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
+#include "surface.h"
+#include "undo_history.h"
 
 #include <optional>
 
 // New, open and save of the canvas, with their prompts and dialogs through Interaction.
 // A cancelled dialog ends a command silently; a picture that cannot be written is reported.
 
-// The filter of the open and save dialogs; its first entry is preselected.
+// The filter of the open and save dialogs in draw's own form (file_filter.h); its first entry
+// is preselected.
 QString pictureFileFilter();
 
 // Writes the image as a Windows bitmap, whatever the file name's extension, replacing an
