@@ -1,0 +1,171 @@
+#include "banks/bank_deletion.h"
+
+#include "data/database.h"
+#include "data/query.h"
+#include "interaction/interaction.h"
+
+namespace {
+
+QString bankMatch()
+{
+    return likeExact(QStringLiteral("mantype"));
+}
+
+// What one database lost, as the messages name it.
+QString lostText(const BankRows &rows, DeletionKind kind)
+{
+    QString text = QStringLiteral("题目%1道").arg(rows.questions);
+    if (kind == DeletionKind::BankAndQuestions)
+        text += QStringLiteral("、题库%1个").arg(rows.banks);
+    return text;
+}
+
+QString resultText(const QString &bank, DeletionKind kind, qint64 count)
+{
+    const QString done = kind == DeletionKind::BankAndQuestions
+        ? QStringLiteral("】及所有题目删除成功，共")
+        : QStringLiteral("】所有题目删除成功，共");
+    return QStringLiteral("题库【") + bank + done + QString::number(count);
+}
+
+MaintenanceEnd deleteBank(
+    const MaintenanceScope &scope, DeletionKind kind, Interaction &interaction)
+{
+    if (!isBankChosen(scope.bank)) {
+        interaction.inform(kChooseBankFirst);
+        return MaintenanceEnd::Refused;
+    }
+    std::optional<MaintenanceConnections> connections
+        = openMaintenanceConnections(scope, interaction);
+    if (!connections)
+        return MaintenanceEnd::Failed;
+    Connection &local = *connections->local;
+    Connection *server = connections->server ? &*connections->server : nullptr;
+
+    // The preview: what each database will lose, before the user decides.
+    QStringList preview;
+    const Result<BankRows> localPending = countBankRows(local, scope.bank, kind);
+    if (!localPending) {
+        interaction.inform(
+            maintenanceFailure(kLocalName + QStringLiteral("统计题目"), localPending.error())
+                + QStringLiteral("\n没有删除任何数据。"),
+            {}, Interaction::Icon::Warning);
+        return MaintenanceEnd::Failed;
+    }
+    preview << kLocalName + lostText(*localPending, kind);
+    if (server) {
+        const Result<BankRows> serverPending = countBankRows(*server, scope.bank, kind);
+        if (!serverPending) {
+            interaction.inform(
+                maintenanceFailure(kServerName + QStringLiteral("统计题目"), serverPending.error())
+                    + QStringLiteral("\n没有删除任何数据。"),
+                {}, Interaction::Icon::Warning);
+            return MaintenanceEnd::Failed;
+        }
+        preview << kServerName + lostText(*serverPending, kind);
+    }
+    const QString question = kind == DeletionKind::BankAndQuestions
+        ? QStringLiteral("确定要删除题库【") + scope.bank + QStringLiteral("】吗？")
+        : QStringLiteral("确定要删除题库【") + scope.bank + QStringLiteral("】的所有题目吗？");
+    const QString title = kind == DeletionKind::BankAndQuestions ? QStringLiteral("是否删除题库")
+                                                                 : QStringLiteral("是否删除题目");
+    if (!interaction.askYesNo(
+            question + QStringLiteral("\n将删除：") + preview.join(QStringLiteral("；")), title))
+        return MaintenanceEnd::Declined;
+
+    const Result<BankRows> localDone = deleteBankRows(local, scope.bank, kind);
+    if (!localDone) {
+        interaction.inform(
+            maintenanceFailure(
+                QStringLiteral("在") + kLocalName + QStringLiteral("删除"), localDone.error())
+                + QStringLiteral("\n【本地库】已经还原，")
+                + (server ? QStringLiteral("【服务器】也没有动过，") : QString())
+                + QStringLiteral("没有删除任何数据。请检查后再点一次。"),
+            {}, Interaction::Icon::Warning);
+        return MaintenanceEnd::Failed;
+    }
+    if (localDone->questions > 0)
+        showCaption(scope, interaction, QStringLiteral("%1/%1").arg(localDone->questions));
+
+    qint64 reported = localDone->questions;
+    if (server) {
+        const Result<BankRows> serverDone = deleteBankRows(*server, scope.bank, kind);
+        if (!serverDone) {
+            interaction.inform(
+                maintenanceFailure(
+                    QStringLiteral("在") + kServerName + QStringLiteral("删除"), serverDone.error())
+                    + QStringLiteral("\n【本地库】已删除") + lostText(*localDone, kind)
+                    + QStringLiteral("；【服务器】已经还原，没有删除任何数据。")
+                    + QStringLiteral(
+                        "\n再次执行可完成：检查服务器后再点一次，本地库已删的不会重复计算。"),
+                {}, Interaction::Icon::Warning);
+            return MaintenanceEnd::Failed;
+        }
+        if (serverDone->questions > 0)
+            showCaption(scope, interaction, QStringLiteral("%1/%1").arg(serverDone->questions));
+        reported = serverDone->questions;
+    }
+
+    const QString result = resultText(scope.bank, kind, reported);
+    showCaption(scope, interaction, result);
+    interaction.inform(result);
+    return MaintenanceEnd::Done;
+}
+
+} // namespace
+
+Result<BankRows> countBankRows(Connection &db, const QString &bank, DeletionKind kind)
+{
+    const QString pattern = escapeLike(bank);
+    const QString questions = QStringLiteral("SELECT count(*) FROM timu WHERE ") + bankMatch();
+    if (kind == DeletionKind::QuestionsOnly) {
+        const Result<QVariant> count = selectValue(db, questions, { pattern });
+        if (!count)
+            return count.error();
+        return BankRows { count->toLongLong(), 0 };
+    }
+    // The bank rows ride along as a subquery, so the preview stays one round trip.
+    const Result<std::optional<Row>> row = selectFirstRow(db,
+        QStringLiteral("SELECT count(*), (SELECT count(*) FROM alltype WHERE ") + bankMatch()
+            + QStringLiteral(") FROM timu WHERE ") + bankMatch(),
+        { pattern, pattern });
+    if (!row)
+        return row.error();
+    if (!row->has_value())
+        return BankRows {};
+    return BankRows { (*row)->value(0).toLongLong(), (*row)->value(1).toLongLong() };
+}
+
+Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKind kind)
+{
+    const QString pattern = escapeLike(bank);
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction)
+        return transaction.error();
+    BankRows deleted;
+    const Result<int> questions
+        = execute(db, QStringLiteral("DELETE FROM timu WHERE ") + bankMatch(), { pattern });
+    if (!questions)
+        return questions.error();
+    deleted.questions = qMax(0, *questions);
+    if (kind == DeletionKind::BankAndQuestions) {
+        const Result<int> banks
+            = execute(db, QStringLiteral("DELETE FROM alltype WHERE ") + bankMatch(), { pattern });
+        if (!banks)
+            return banks.error();
+        deleted.banks = qMax(0, *banks);
+    }
+    if (Result<void> committed = transaction->commit(); !committed)
+        return committed.error();
+    return deleted;
+}
+
+MaintenanceEnd deleteBankAndQuestions(const MaintenanceScope &scope, Interaction &interaction)
+{
+    return deleteBank(scope, DeletionKind::BankAndQuestions, interaction);
+}
+
+MaintenanceEnd deleteQuestionsOnly(const MaintenanceScope &scope, Interaction &interaction)
+{
+    return deleteBank(scope, DeletionKind::QuestionsOnly, interaction);
+}
