@@ -30,7 +30,12 @@ QString kindName(ScriptedInteraction::Kind kind)
 void ScriptedInteraction::expectInform(int count)
 {
     for (int i = 0; i < count; ++i)
-        m_queue.push_back({ Kind::Inform, std::monostate() });
+        expect(Kind::Inform, std::monostate());
+}
+
+void ScriptedInteraction::expect(Kind kind, Reply reply)
+{
+    m_queue.push_back({ kind, std::move(reply) });
 }
 
 QStringList ScriptedInteraction::messages() const

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 #include <variant>
 
 // The Interaction of both programs' tests. Every dialog must be expected, in order: a dialog
@@ -40,12 +41,12 @@ public:
     };
 
     void expectInform(int count = 1);
-    void expectConfirm(bool ok) { m_queue.push_back({ Kind::Confirm, ok }); }
-    void expectYesNo(bool yes) { m_queue.push_back({ Kind::YesNo, yes }); }
-    void expectYesNoCancel(Answer answer) { m_queue.push_back({ Kind::YesNoCancel, answer }); }
-    void expectFile(std::optional<QString> path) { m_queue.push_back({ Kind::File, path }); }
-    void expectColour(std::optional<QColor> colour) { m_queue.push_back({ Kind::Colour, colour }); }
-    void expectFont(std::optional<QFont> font) { m_queue.push_back({ Kind::Font, font }); }
+    void expectConfirm(bool ok) { expect(Kind::Confirm, ok); }
+    void expectYesNo(bool yes) { expect(Kind::YesNo, yes); }
+    void expectYesNoCancel(Answer answer) { expect(Kind::YesNoCancel, answer); }
+    void expectFile(std::optional<QString> path) { expect(Kind::File, std::move(path)); }
+    void expectColour(std::optional<QColor> colour) { expect(Kind::Colour, colour); }
+    void expectFont(std::optional<QFont> font) { expect(Kind::Font, std::move(font)); }
     // Whether openUrl finds a browser and startProgram starts (both do unless told otherwise).
     void setBrowserAvailable(bool available) { m_browserAvailable = available; }
     void setProgramsStart(bool start) { m_programsStart = start; }
@@ -68,17 +69,17 @@ public:
     // Forgets everything recorded; the expectations stay.
     void clearRecord();
 
-    void inform(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
-    bool confirm(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
+    void inform(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
+    bool confirm(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
     bool askYesNo(const QString &text, const QString &title = {}) override;
-    Answer askYesNoCancel(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
+    Answer askYesNoCancel(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
     void caption(const QString &text) override { m_captions.append(text); }
     void beep() override { ++m_beeps; }
-    std::optional<QString> pickFile(FileMode mode, const QString &filter,
-        const QString &title = {}, const QString &startPath = {}) override;
+    std::optional<QString> pickFile(FileMode mode, const QString &filter, const QString &title = {},
+        const QString &startPath = {}) override;
     std::optional<QColor> pickColour(const QColor &initial) override;
     std::optional<QFont> pickFont(const QFont &initial) override;
     bool openUrl(const QString &url) override;
@@ -93,6 +94,8 @@ private:
         Reply reply;
     };
 
+    // Out of line: GCC 12 takes a reply moved into the queue inline for one read uninitialised.
+    void expect(Kind kind, Reply reply);
     // The queued reply for a dialog of `kind`, or nothing after failing the test.
     std::optional<Reply> take(Kind kind, const QString &text, const QString &title, Icon icon);
 

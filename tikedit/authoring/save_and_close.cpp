@@ -5,7 +5,7 @@
 #include "data/query.h"
 #include "data/settings.h"
 #include "data/users_table.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
 

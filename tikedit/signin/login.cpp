@@ -2,7 +2,7 @@
 
 #include "data/settings.h"
 #include "data/text_codec.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
 #include "signin/keyid.h"
 #include "signin/md5.h"
 #include "signin/name_rules.h"

@@ -6,7 +6,7 @@
 #include "data/settings.h"
 #include "data/text_codec.h"
 #include "data/users_table.h"
-#include "interaction.h"
+#include "interaction/interaction.h"
 #include "signin/login.h"
 #include "signin/name_rules.h"
 #include "signin/run_variables.h"

@@ -3,7 +3,7 @@
 #include "data/settings.h"
 #include "data/website_client.h"
 #include "form11.h"
-#include "qt_interaction.h"
+#include "widgets/qt_interaction.h"
 #include "signin/account_file.h"
 #include "signin/login.h"
 #include "signin/name_rules.h"

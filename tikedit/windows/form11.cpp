@@ -6,7 +6,7 @@
 #include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
-#include "qt_interaction.h"
+#include "widgets/qt_interaction.h"
 #include "signin/run_variables.h"
 #include "ui_form11.h"
 

@@ -7,7 +7,7 @@
 #include "database_rows.h"
 #include "error_text.h"
 #include "postgres_fixture.h"
-#include "scripted_interaction.h"
+#include "support/scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"

@@ -1,8 +1,8 @@
 #include "data/settings.h"
-#include "scripted_interaction.h"
 #include "signin/login.h"
 #include "signin/md5.h"
 #include "signin/run_variables.h"
+#include "support/scripted_interaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@ class LoginTest : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void replyTokens_data();
     void replyTokens();
     void announcementsComeBeforeSuccess();
@@ -49,6 +50,11 @@ void LoginTest::init()
     m_busy = 0;
 }
 
+void LoginTest::cleanup()
+{
+    QVERIFY(m_dialogs.allAnswered());
+}
+
 SignInOutcome LoginTest::login(const QString &name, const QString &password, const QString &reply)
 {
     const LoginContext context { m_settings,
@@ -66,58 +72,61 @@ void LoginTest::replyTokens_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("next");
     QTest::addColumn<bool>("buttonsEnabled");
+    QTest::addColumn<int>("messageCount");
 
     const int stay = int(SignInNext::Stay);
     const QString failed = QStringLiteral("登录到site.test官网失败！\r\n");
-    QTest::newRow("unreachable") << QString() << failed << stay << true;
-    QTest::newRow("no login token")
-        << QStringLiteral("Bad gateway") << failed + QStringLiteral("Bad gateway") << stay << true;
+    QTest::newRow("unreachable") << QString() << failed << stay << true << 1;
+    QTest::newRow("no login token") << QStringLiteral("Bad gateway")
+                                    << failed + QStringLiteral("Bad gateway") << stay << true << 1;
     QTest::newRow("closed without login token is a plain failure")
-        << QStringLiteral("[allonoff:0]") << failed + QStringLiteral("[allonoff:0]") << stay
-        << true;
+        << QStringLiteral("[allonoff:0]") << failed + QStringLiteral("[allonoff:0]") << stay << true
+        << 1;
     QTest::newRow("wrong password")
         << QStringLiteral("loginerr-passerr")
-        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true;
+        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true << 1;
     QTest::newRow("wrong password wins over loginok")
         << QStringLiteral("loginerr-passerr loginok")
-        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true;
+        << QStringLiteral("密码错误!登录到site.test官网失败！") << stay << true << 1;
     QTest::newRow("keyid") << QStringLiteral("loginerr-keyiderr")
                            << QStringLiteral("程序对接验证码错误!登录到site.test官网失败！") << stay
-                           << true;
+                           << true << 1;
     QTest::newRow("no name") << QStringLiteral("loginerr-noname")
                              << QStringLiteral("用户名为空值错误!登录到site.test官网失败！") << stay
-                             << true;
+                             << true << 1;
     QTest::newRow("no password") << QStringLiteral("loginerr-nopass")
                                  << QStringLiteral("密码为空值错误!登录到site.test官网失败！")
-                                 << stay << true;
+                                 << stay << true << 1;
     QTest::newRow("not registered")
         << QStringLiteral("loginerr-needreg")
         << QStringLiteral("        【用户未注册】        \r\n\r\n    用户 张三 还没有注册") << stay
-        << true;
+        << true << 1;
     QTest::newRow("closed with reason")
         << QStringLiteral("login[allonoff:0][offwhy:升级维护]")
         << QStringLiteral(
                "        【Quelvo-服务暂时关闭】        \r\n\r\n    您好，服务器暂时停止了"
                "服务，请改日再登录。服务器返回原因为:升级维护")
-        << int(SignInNext::EndProgram) << false;
+        << int(SignInNext::EndProgram) << false << 1;
     QTest::newRow("closed without reason")
         << QStringLiteral("login[allonoff:0]")
         << QStringLiteral(
                "        【Quelvo-服务暂时关闭】        \r\n\r\n    您好，服务器暂时停止了"
                "服务，请改日再登录。服务器返回原因为:..")
-        << int(SignInNext::EndProgram) << false;
+        << int(SignInNext::EndProgram) << false << 1;
     QTest::newRow("login but no loginok")
         << QStringLiteral("login pending") << failed + QStringLiteral("login pending") << stay
-        << true;
+        << true << 1;
     QTest::newRow("success") << QStringLiteral("loginok[nowver:2.0]")
                              << QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:"
                                                "高数→单选题→3")
-                             << int(SignInNext::OpenAddQuestion) << false;
+                             << int(SignInNext::OpenAddQuestion) << false << 2;
 }
 
 void LoginTest::replyTokens()
 {
     QFETCH(QString, reply);
+    QFETCH(int, messageCount);
+    m_dialogs.expectInform(messageCount);
     const SignInOutcome outcome = login(QStringLiteral("张三"), QStringLiteral("secret"), reply);
     QTEST(m_dialogs.lastMessage(), "message");
     QTEST(int(outcome.next), "next");
@@ -142,6 +151,7 @@ void LoginTest::replyTokens()
 void LoginTest::announcementsComeBeforeSuccess()
 {
     // Announced addresses are taken even when the login itself then fails.
+    m_dialogs.expectInform();
     const SignInOutcome failed = login(QStringLiteral("张三"), QStringLiteral("pw"),
         QStringLiteral("login [ser1:10.0.0.1,1433][ser2:10.0.0.2,"
                        "1433][adminlist:张三|李四]"));
@@ -156,6 +166,7 @@ void LoginTest::announcementsComeBeforeSuccess()
 
     init();
     m_run.usertimu.clear();
+    m_dialogs.expectInform(2);
     const SignInOutcome ok = login(QStringLiteral("张三"), QStringLiteral("pw"),
         QStringLiteral("loginok[ser1:10.0.0.9,1433]"));
     QCOMPARE(ok.next, SignInNext::OpenAddQuestion);
@@ -182,6 +193,7 @@ void LoginTest::passwordBox()
 {
     QFETCH(QString, typed);
     QFETCH(QString, sent);
+    m_dialogs.expectInform();
     const SignInOutcome outcome
         = login(QStringLiteral("张三"), typed, QStringLiteral("loginerr-passerr"));
     QCOMPARE(outcome.passwordBox, sent);
@@ -193,6 +205,7 @@ void LoginTest::passwordBox()
 void LoginTest::requestCarriesEncodedValues()
 {
     m_run.usertimu = QStringLiteral("C++ & 数学#1→单选题→1");
+    m_dialogs.expectInform();
     login(QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("loginerr-passerr"));
     const QString request = m_requests.value(0);
     QVERIFY2(
@@ -205,6 +218,7 @@ void LoginTest::requestCarriesEncodedValues()
 
 void LoginTest::failedCheckSendsNothing()
 {
+    m_dialogs.expectInform();
     const SignInOutcome outcome
         = login(QStringLiteral("a b"), QStringLiteral("pw"), QStringLiteral("loginok"));
     QCOMPARE(m_dialogs.messages(),

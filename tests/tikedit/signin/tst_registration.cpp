@@ -2,11 +2,11 @@
 #include "data/settings.h"
 #include "database_rows.h"
 #include "postgres_fixture.h"
-#include "scripted_interaction.h"
 #include "signin/md5.h"
 #include "signin/registration.h"
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
+#include "support/scripted_interaction.h"
 
 #include <QFile>
 #include <QTest>
@@ -23,6 +23,7 @@ private slots:
         m_dialogs = ScriptedInteraction();
         m_busy = 0;
     }
+    void cleanup() { QVERIFY(m_dialogs.allAnswered()); }
     void registersNewAccount_data() { backends(); }
     void registersNewAccount();
     void refusesExistingName_data() { backends(); }
@@ -117,7 +118,8 @@ void RegistrationTest::registersNewAccount()
 {
     if (!prepare())
         return;
-    m_dialogs.queueYesNo(true);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QStringLiteral("张 三%"), QStringLiteral("secret"));
 
     QCOMPARE(m_dialogs.dialogs().first().title, QStringLiteral("注册新用户"));
@@ -158,14 +160,16 @@ void RegistrationTest::refusesExistingName()
         // A name that only matches as a LIKE pattern is somebody else.
         QVERIFY(execute(*db, insert, { QStringLiteral("李x四"), QStringLiteral("old") }).ok());
     }
-    m_dialogs.queueYesNo(true);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QStringLiteral("李_四"), QStringLiteral("pw"));
     QCOMPARE(m_dialogs.lastMessage(),
         QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(userRows(QStringLiteral("李_四")), 1);
 
-    m_dialogs.queueYesNo(true);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     m_dialogs.clearRecord();
     QVERIFY(registerAs(QStringLiteral("李%"), QStringLiteral("pw")).buttonsEnabled == false);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
@@ -175,7 +179,7 @@ void RegistrationTest::answerNoWritesNothing()
 {
     if (!prepare())
         return;
-    m_dialogs.queueYesNo(false);
+    m_dialogs.expectYesNo(false);
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QVERIFY(m_dialogs.messages().isEmpty());
     QVERIFY(!outcome.buttonsEnabled);
@@ -213,7 +217,8 @@ void RegistrationTest::closedService()
     }
     m_run.username = runName; // the name restored at start-up decides, not the name box
     if (passes)
-        m_dialogs.queueYesNo(true);
+        m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform(); // 【注册成功】, or the closed service
     const SignInOutcome outcome = registerAs(QStringLiteral("新人"), QStringLiteral("pw"));
     QCOMPARE(m_run.adminlist, QStringLiteral("甲乙丙|管理员"));
     if (passes) {
@@ -234,6 +239,7 @@ void RegistrationTest::emptyServerFailsConnectivity()
 {
     if (!prepare(false))
         return;
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QCOMPARE(m_dialogs.messages(),
         QStringList { QStringLiteral("【Quelvo】 尝试连接服务器失败(0 题库0)，建议尝试连接另一"
@@ -248,6 +254,7 @@ void RegistrationTest::unreachableServer()
     m_settings = m_home.settings();
     m_address = QStringLiteral("10.255.255.1,1"); // no stand-in file: cannot connect
     m_run = initialRunVariables(m_settings);
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QVERIFY(m_dialogs.lastMessage().startsWith(
         QStringLiteral("【Quelvo】 尝试连接服务器失败(3704[数据库无法连接] 题库0)")));
@@ -262,6 +269,7 @@ void RegistrationTest::markerFileNeedsServer()
     QFile marker(m_home.filePath(QStringLiteral("本地库.txt")));
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QVERIFY(marker.remove());
     QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【注册需要连接服务器】")));
@@ -274,6 +282,7 @@ void RegistrationTest::checkFailureTouchesNothing()
     m_settings = m_home.settings();
     m_run = initialRunVariables(m_settings);
     const QString before = m_run.ser1;
+    m_dialogs.expectInform();
     const SignInOutcome outcome = registerAs(QString(33, QLatin1Char('a')), QStringLiteral("pw"));
     QCOMPARE(m_dialogs.messages(),
         QStringList { QStringLiteral("【名字不能太长】请填写登录名字，建议用真名。") });

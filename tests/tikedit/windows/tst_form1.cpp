@@ -4,12 +4,12 @@
 #include "database_rows.h"
 #include "postgres_fixture.h"
 #include "required_child.h"
-#include "scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/md5.h"
 #include "signin/run_variables.h"
 #include "site_process.h"
 #include "sqlite_home_fixture.h"
+#include "support/scripted_interaction.h"
 #include "windows/form1.h"
 #include "windows/form11.h"
 
@@ -86,6 +86,7 @@ void Form1Test::cleanup()
     m_window.reset();
     m_site.reset();
     m_home.reset();
+    QVERIFY(m_dialogs.allAnswered());
 }
 
 bool Form1Test::startSite(bool postgres, const QString &extraIni)
@@ -202,6 +203,7 @@ void Form1Test::loginLandsInAddQuestion()
     writeConfig(QStringLiteral("账号:张三\r\n密码:") + md5(QStringLiteral("secret"), 32)
         + QStringLiteral("\r\n进度:高数→单选题→4\r\n"));
     window();
+    m_dialogs.expectInform(2);
     QTest::keyClick(child<QLineEdit>("Text2"), Qt::Key_Return);
 
     QCOMPARE(m_dialogs.messages(),
@@ -255,6 +257,7 @@ void Form1Test::refusedLoginKeepsWindow()
     window();
     child<QLineEdit>("Text1")->setText(name);
     child<QLineEdit>("Text2")->setText(password);
+    m_dialogs.expectInform();
     QTest::keyClick(child<QLineEdit>("Text1"), Qt::Key_Return);
     QTEST(m_dialogs.lastMessage(), "message");
     QCOMPARE(m_dialogs.messages().size(), 1);
@@ -272,6 +275,7 @@ void Form1Test::closedServiceEndsProgram()
     QSignalSpy ended(m_window.get(), &Form1::endProgram);
     child<QLineEdit>("Text1")->setText(QStringLiteral("张三"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
+    m_dialogs.expectInform();
     child<QPushButton>("Command1")->click();
     QCOMPARE(ended.size(), 1);
     QVERIFY(m_dialogs.lastMessage().endsWith(QStringLiteral("服务器返回原因为:年终维护")));
@@ -283,6 +287,7 @@ void Form1Test::unreachableWebsite()
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("张三"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("secret"));
+    m_dialogs.expectInform();
     child<QPushButton>("Command1")->click();
     QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("登录到127.0.0.1官网失败！\r\n") });
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
@@ -326,7 +331,8 @@ void Form1Test::registrationOnPostgres()
     child<QLineEdit>("Text1")->setText(QStringLiteral("新用户"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
     child<QComboBox>("Combo3")->setCurrentText(m_pg.address());
-    m_dialogs.queueYesNo(true);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     child<QPushButton>("Command2")->click();
     QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("【注册成功】") });
     QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("已登录:新用户"));
@@ -356,7 +362,8 @@ void Form1Test::enterLogsInAfterRegistration()
     window();
     child<QLineEdit>("Text1")->setText(QStringLiteral("王五"));
     child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
-    m_dialogs.queueYesNo(true);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     child<QPushButton>("Command2")->click();
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
@@ -366,11 +373,13 @@ void Form1Test::enterLogsInAfterRegistration()
     QLineEdit *password = child<QLineEdit>("Text2");
     const QString digest = password->text();
     password->clear();
+    m_dialogs.expectInform();
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("Command2")->isEnabled());
     password->setText(digest);
+    m_dialogs.expectInform(2);
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(m_dialogs.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
     QVERIFY(m_window->addQuestionWindow() && m_window->addQuestionWindow()->isVisible());
@@ -397,6 +406,7 @@ void Form1Test::linkLabels()
     const QString notice
         = QStringLiteral("即将打开官网下载页面，请下载后确保现在已运行的《Quelvo》已经"
                          "退出，再解压覆盖文件并重新打开刷题软件。");
+    m_dialogs.expectInform(2);
     QTest::mouseClick(child<QLabel>("Label9"), Qt::LeftButton);
     QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), (QStringList { notice, notice }));
@@ -407,6 +417,7 @@ void Form1Test::linkLabels()
     // Without a browser the user is told where to go instead of being left waiting.
     m_dialogs.clearRecord();
     m_dialogs.setBrowserAvailable(false);
+    m_dialogs.expectInform(2);
     QTest::mouseClick(child<QLabel>("Label10"), Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(),
         (QStringList { notice,

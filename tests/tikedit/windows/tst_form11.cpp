@@ -3,10 +3,10 @@
 #include "database_rows.h"
 #include "postgres_fixture.h"
 #include "required_child.h"
-#include "scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
+#include "support/scripted_interaction.h"
 #include "windows/form11.h"
 
 #include <QCheckBox>
@@ -88,6 +88,7 @@ void Form11Test::cleanup()
 {
     m_window.reset();
     m_home.reset();
+    QVERIFY(m_dialogs.allAnswered());
 }
 
 Form11 &Form11Test::window()
@@ -192,6 +193,7 @@ void Form11Test::unreachableBankListIsReported()
 {
     m_run.online1 = 1;
     m_run.ser1 = QStringLiteral("10.255.255.1,1");
+    m_dialogs.expectInform();
     window();
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY(m_dialogs.lastMessage().startsWith(
@@ -224,6 +226,7 @@ void Form11Test::typeBoxesReshapeTheForm()
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("2"));
     QCOMPARE(m_window->tickedType(), TickedType::TrueFalse);
 
+    m_dialogs.expectInform();
     QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(),
         QStringList {
