@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sync/sync_control.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Connection;
+
+// The five question types in the order of a bank's counts.
+inline const QStringList kStatisticsTypes = { QStringLiteral("单选题"), QStringLiteral("多选题"),
+    QStringLiteral("判断题"), QStringLiteral("填空题"), QStringLiteral("应用题") };
+
+// Banks in one upload request.
+inline constexpr int kBanksPerUpload = 20;
+
+// Path and query of one upload of a payload ("|bank,n,n,n,n,n" groups).
+QString statisticsRequest(const QString &payload);
+
+// Command9: counts every bank of the left server by question type (one grouped query) and sends
+// the counts in requests of 20 banks through fetch (path and query in, reply out, "" when none
+// came). Banks without a name are left out; a name holding "|" or "," would split its group on
+// the website, so it is left out and named in the log. The report is the log for Text2.
+PassOutcome uploadStatistics(Connection &left,
+    const std::function<QString(const QString &pathAndQuery)> &fetch, const SyncControl &control);
