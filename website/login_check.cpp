@@ -1,77 +1,72 @@
 #include "login_check.h"
 
-#include "data/service_conf.h"
-#include "server_database.h"
-#include "signin/keyid.h"
+#include "escaped_text.h"
+#include "keyid_window.h"
 #include "site_config.h"
+#include "site_database.h"
 
-LoginCheck checkLogin(const SiteConfig &config, const QString &username, const QString &userpass,
-    const QString &keyid, const QDateTime &now)
+namespace {
+
+LoginCheck startingCheck(const SiteConfig &config)
 {
     LoginCheck check;
     check.adminlist = config.adminlist;
     check.version = config.version;
-    const auto fail = [&check](LoginVerdict verdict) {
-        check.verdict = verdict;
-        return check;
-    };
+    return check;
+}
 
-    if (username.isEmpty())
-        return fail(LoginVerdict::NoName);
-    if (userpass.isEmpty())
-        return fail(LoginVerdict::NoPass);
-    if (!keyidAccepted(keyid, now, config.keyidConstant, config.keyidToleranceMinutes))
-        return fail(LoginVerdict::KeyidRejected);
+LoginCheck concluded(LoginCheck check, LoginVerdict verdict)
+{
+    check.verdict = verdict;
+    return check;
+}
+
+} // namespace
+
+std::optional<LoginCheck> checkBeforeDatabase(const SiteConfig &config, const KeyidWindow &keyids,
+    const LoginRequest &request, const QDateTime &now)
+{
+    LoginCheck check = startingCheck(config);
+    if (request.username.isEmpty())
+        return concluded(check, LoginVerdict::NoName);
+    if (request.userpass.isEmpty())
+        return concluded(check, LoginVerdict::NoPass);
+    if (!keyids.accepts(request.keyid, now))
+        return concluded(check, LoginVerdict::KeyidRejected);
     if (!config.serviceOpen) {
         check.offwhy = config.offwhy;
-        return fail(LoginVerdict::Closed);
+        return concluded(check, LoginVerdict::Closed);
     }
+    // No account can hold one (add-user refuses them), and a NUL would cut the name short in
+    // the database's matching.
+    if (hasControlCharacter(request.username))
+        return concluded(check, LoginVerdict::NeedReg);
+    return std::nullopt;
+}
 
-    auto connection = openSiteDatabase(config);
-    if (!connection) {
-        check.detail = connection.error().message;
-        return fail(LoginVerdict::DatabaseDown);
+LoginCheck checkAgainstDatabase(
+    const SiteConfig &config, const QString &userpass, const Result<AccountFacts> &facts)
+{
+    LoginCheck check = startingCheck(config);
+    if (!facts) {
+        check.detail = facts.error().message;
+        return concluded(check, LoginVerdict::DatabaseDown);
     }
-    auto conf = readServiceConf(*connection);
-    if (!conf) {
-        check.detail = conf.error().message;
-        return fail(LoginVerdict::DatabaseDown);
-    }
-    if (conf->has_value()) {
-        const ServiceConf &row = **conf;
+    if (facts->conf) {
+        const ServiceConf &row = *facts->conf;
         check.adminlist = row.adminlist;
         if (!row.version.isEmpty())
             check.version = row.version;
         if (!row.open) {
             check.offwhy = row.offwhy;
-            return fail(LoginVerdict::Closed);
+            return concluded(check, LoginVerdict::Closed);
         }
     }
-
-    auto digest = storedDigest(*connection, username);
-    if (!digest) {
-        check.detail = digest.error().message;
-        return fail(LoginVerdict::DatabaseDown);
-    }
-    if (!digest->has_value())
-        return fail(LoginVerdict::NeedReg);
-    if (**digest != userpass)
-        return fail(LoginVerdict::PassErr);
+    if (!facts->digest)
+        return concluded(check, LoginVerdict::NeedReg);
+    if (*facts->digest != userpass)
+        return concluded(check, LoginVerdict::PassErr);
     return check;
-}
-
-bool keyidAccepted(
-    const QString &sent, const QDateTime &now, const QString &checkConstant, int toleranceMinutes)
-{
-    if (sent.size() != 32)
-        return false;
-    // The value changes every second, so every second of the window is tried.
-    const int window = toleranceMinutes * 60;
-    for (int offset = -window; offset <= window; ++offset) {
-        if (keyid(now.addSecs(offset), checkConstant) == sent)
-            return true;
-    }
-    return false;
 }
 
 QString loginReply(const SiteConfig &config, const LoginCheck &check)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "data/result.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
+class KeyidWindow;
+struct AccountFacts;
 struct SiteConfig;
 
 // What the site concludes about a request that carries an account and a keyid, in the order
@@ -29,12 +35,21 @@ struct LoginCheck
     QString detail; // the database's error text when DatabaseDown (for the site's log only)
 };
 
-// True when sent equals the keyid of some second within toleranceMinutes of now, either way.
-bool keyidAccepted(
-    const QString &sent, const QDateTime &now, const QString &checkConstant, int toleranceMinutes);
+// What a request carries for the check.
+struct LoginRequest
+{
+    QString username;
+    QString userpass;
+    QString keyid;
+};
 
-LoginCheck checkLogin(const SiteConfig &config, const QString &username, const QString &userpass,
-    const QString &keyid, const QDateTime &now);
+// The checks that need no database, in their order; std::nullopt when the database decides.
+std::optional<LoginCheck> checkBeforeDatabase(const SiteConfig &config, const KeyidWindow &keyids,
+    const LoginRequest &request, const QDateTime &now);
+
+// The rest of the checks, from what the database told (or how reading it failed).
+LoginCheck checkAgainstDatabase(
+    const SiteConfig &config, const QString &userpass, const Result<AccountFacts> &facts);
 
 // The reply text of /ag2/login.asp for a check; every reply contains "login".
 QString loginReply(const SiteConfig &config, const LoginCheck &check);

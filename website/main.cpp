@@ -1,9 +1,9 @@
 #include "admin_commands.h"
 #include "site_config.h"
+#include "site_log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTextStream>
 
 namespace {
 
@@ -17,7 +17,7 @@ const char kCommands[] = "命令:\n"
 
 int usage(const QString &message)
 {
-    QTextStream(stderr) << message << QLatin1Char('\n') << QString::fromUtf8(kCommands) << Qt::endl;
+    printErr(message + QLatin1Char('\n') + QString::fromUtf8(kCommands));
     return 2;
 }
 
@@ -40,8 +40,9 @@ int main(int argc, char *argv[])
         QStringLiteral("address"), QStringLiteral("服务器地址 host,port"), QStringLiteral("A"));
     const QCommandLineOption uidOption(
         QStringLiteral("uid"), QStringLiteral("服务器登录名"), QStringLiteral("U"));
-    const QCommandLineOption pwdOption(
-        QStringLiteral("pwd"), QStringLiteral("服务器密码"), QStringLiteral("P"));
+    // A password on the command line shows in every process list; only its message remains.
+    QCommandLineOption pwdOption(QStringLiteral("pwd"), QString(), QStringLiteral("P"));
+    pwdOption.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption portOption(QStringLiteral("port"),
         QStringLiteral("监听端口（0 = 任一空闲端口）"), QStringLiteral("N"));
     parser.addOptions(
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
 
     SiteConfig config = loadSiteConfig(
         parser.isSet(configOption) ? parser.value(configOption) : defaultSiteConfigPath());
+    for (const QString &problem : config.problems)
+        printErr(problem);
     if (parser.isSet(templateOption))
         config.databaseTemplate = parser.value(templateOption);
     if (parser.isSet(addressOption))
@@ -58,7 +61,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(uidOption))
         config.databaseUid = parser.value(uidOption);
     if (parser.isSet(pwdOption))
-        config.databasePwd = parser.value(pwdOption);
+        return usage(
+            QStringLiteral("--pwd 不再使用（命令行上的密码会出现在进程列表里）：请把服务器密码"
+                           "写在设置文件的 [database] pwd，或放在环境变量 %1。")
+                .arg(QLatin1String(kDatabasePwdVariable)));
     if (parser.isSet(portOption)) {
         bool ok = false;
         config.port = parser.value(portOption).toInt(&ok);

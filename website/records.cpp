@@ -1,11 +1,16 @@
 #include "records.h"
 
+#include "escaped_text.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-Result<void> appendRecord(const QString &path, const Record &record)
+namespace {
+
+QByteArray recordLine(const Record &record)
 {
     QJsonArray values;
     for (const auto &[key, value] : record.values)
@@ -16,24 +21,19 @@ Result<void> appendRecord(const QString &path, const Record &record)
     object.insert(QStringLiteral("values"), values);
     if (!record.check.isEmpty())
         object.insert(QStringLiteral("check"), record.check);
-
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return Error { kErrorUnknown,
-            QStringLiteral("无法写入记录文件 %1：%2").arg(path, file.errorString()) };
-    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    if (file.write(line) != line.size() || !file.flush())
-        return Error { kErrorUnknown,
-            QStringLiteral("无法写入记录文件 %1：%2").arg(path, file.errorString()) };
-    return {};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-Result<QList<Record>> readRecords(const QString &path)
+Error writeError(const QString &path, const QString &reason)
 {
-    QList<Record> records;
+    return Error { kErrorUnknown, QStringLiteral("无法写入记录文件 %1：%2").arg(path, reason) };
+}
+
+Result<void> readInto(const QString &path, QList<Record> &records)
+{
     QFile file(path);
     if (!file.exists())
-        return records;
+        return {};
     if (!file.open(QIODevice::ReadOnly))
         return Error { kErrorUnknown,
             QStringLiteral("无法读取记录文件 %1：%2").arg(path, file.errorString()) };
@@ -52,14 +52,72 @@ Result<QList<Record>> readRecords(const QString &path)
         }
         records.append(record);
     }
+    return {};
+}
+
+} // namespace
+
+RecordFile::RecordFile(const QString &path, qint64 maxBytes, int keep)
+    : m_path(path)
+    , m_maxBytes(maxBytes)
+    , m_keep(keep)
+{ }
+
+Result<void> RecordFile::append(const Record &record)
+{
+    const QByteArray line = recordLine(record);
+    const QMutexLocker lock(&m_mutex);
+    const qint64 size = QFileInfo(m_path).size();
+    if (size > 0 && size + line.size() > m_maxBytes) {
+        if (Result<void> rotated = rotate(); !rotated)
+            return rotated;
+    }
+    // Unbuffered, so a full disk shows in the write itself rather than later in a flush.
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return writeError(m_path, file.errorString());
+    const qint64 before = file.size();
+    if (file.write(line) != line.size()) {
+        const QString reason = file.errorString();
+        // A half line would glue itself to the next record and spoil both.
+        file.resize(before);
+        return writeError(m_path, reason);
+    }
+    return {};
+}
+
+Result<QList<Record>> RecordFile::readAll() const
+{
+    QList<Record> records;
+    for (int generation = m_keep; generation >= 0; --generation) {
+        if (Result<void> read = readInto(rotatedPath(generation), records); !read)
+            return read.error();
+    }
     return records;
+}
+
+Result<void> RecordFile::rotate()
+{
+    QFile::remove(rotatedPath(m_keep));
+    for (int generation = m_keep; generation >= 1; --generation) {
+        const QString older = rotatedPath(generation - 1);
+        if (QFile::exists(older) && !QFile::rename(older, rotatedPath(generation)))
+            return writeError(
+                m_path, QStringLiteral("无法把 %1 改名为 %2").arg(older, rotatedPath(generation)));
+    }
+    return {};
+}
+
+QString RecordFile::rotatedPath(int generation) const
+{
+    return generation == 0 ? m_path : m_path + QLatin1Char('.') + QString::number(generation);
 }
 
 QString formatRecord(const Record &record)
 {
     QStringList fields { record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), record.kind };
     for (const auto &[key, value] : record.values)
-        fields.append(key + QLatin1Char('=') + value);
+        fields.append(escapeControls(key) + QLatin1Char('=') + escapeControls(value));
     if (!record.check.isEmpty())
         fields.append(QStringLiteral("check=") + record.check);
     return fields.join(QLatin1Char('\t'));

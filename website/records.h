@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 // One request the site took note of: a bank notice or a statistics upload.
@@ -12,16 +13,37 @@ struct Record
 {
     QDateTime time;
     QString kind; // "addmantype" or "save2alltypeq12345"
-    QueryValues values; // decoded, in the order sent; password digests are not kept
-    QString check; // verdictName of the account and keyid check, empty when none is made
+    QueryValues values; // decoded, in the order sent; password digests and keyids are not kept
+    QString check; // verdictName of the account check, empty when none is made
 };
 
-// Appends the record as one JSON line (the file is created when missing).
-Result<void> appendRecord(const QString &path, const Record &record);
+// The record file: one JSON line per record, with a size cap. Before a line would take the file
+// past maxBytes the file is rotated (file.1 is the newest old file, file.KEEP the oldest; the
+// one beyond is dropped). Appending is safe from several threads of one process.
+class RecordFile
+{
+public:
+    RecordFile(const QString &path, qint64 maxBytes, int keep);
+    Q_DISABLE_COPY(RecordFile)
 
-// Every record of the file, oldest first; a missing file holds none. Lines that do not parse
-// are skipped.
-Result<QList<Record>> readRecords(const QString &path);
+    // Appends the record (the file is created when missing). A write that fails leaves the
+    // file as it was, so no half line remains.
+    Result<void> append(const Record &record);
 
-// One line for the list command: time, kind, key=value pairs and the check, TAB-separated.
+    // Every record of the rotated files and the file, oldest first; missing files hold none.
+    // Lines that do not parse are skipped.
+    Result<QList<Record>> readAll() const;
+
+private:
+    Result<void> rotate();
+    QString rotatedPath(int generation) const;
+
+    QString m_path;
+    qint64 m_maxBytes;
+    int m_keep;
+    QMutex m_mutex;
+};
+
+// One line for the list command: time, kind, key=value pairs and the check, TAB-separated;
+// keys and values with control characters escaped, so each record stays one line of fields.
 QString formatRecord(const Record &record);

@@ -1,105 +1,142 @@
 #include "site_routes.h"
 
+#include "escaped_text.h"
 #include "login_check.h"
 #include "query_values.h"
-#include "records.h"
 #include "site_config.h"
+#include "site_database.h"
+#include "site_log.h"
 
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
-#include <QTextStream>
+#include <QDateTime>
 
 namespace {
 
-QHttpServerResponse textReply(const QString &text)
+const QString kLoginPage = QStringLiteral("login");
+const QString kNoticePage = QStringLiteral("addmantype");
+const QString kUploadPage = QStringLiteral("save2alltypeq12345");
+
+HttpReply textReply(const QString &text)
 {
-    return QHttpServerResponse(QByteArrayLiteral("text/plain; charset=utf-8"), text.toUtf8());
+    return { 200, text.toUtf8() };
 }
 
-QueryValues requestValues(const QHttpServerRequest &request)
+LoginRequest loginRequestOf(const QueryValues &values)
 {
-    return decodeQuery(request.url().query(QUrl::FullyEncoded).toUtf8());
-}
-
-// One line per request on stderr; names and outcomes only, never digests or keyids.
-void logRequest(const QString &page, const QString &outcome)
-{
-    QTextStream(stderr) << page << QLatin1Char(' ') << outcome << Qt::endl;
-}
-
-LoginCheck checkAccountOf(const SiteConfig &config, const QueryValues &values)
-{
-    return checkLogin(config, queryValue(values, QStringLiteral("username")),
-        queryValue(values, QStringLiteral("userpass")), queryValue(values, QStringLiteral("keyid")),
-        QDateTime::currentDateTime());
+    return { queryValue(values, QStringLiteral("username")),
+        queryValue(values, QStringLiteral("userpass")),
+        queryValue(values, QStringLiteral("keyid")) };
 }
 
 QString databaseDetail(const LoginCheck &check)
 {
     return check.verdict == LoginVerdict::DatabaseDown
-        ? QStringLiteral(" (") + check.detail + QLatin1Char(')')
+        ? QStringLiteral(" (") + escapeControls(check.detail) + QLatin1Char(')')
         : QString();
 }
 
-QHttpServerResponse login(const SiteConfig &config, const QHttpServerRequest &request)
+// The values worth keeping: a password digest or a keyid says nothing later and is not stored.
+QueryValues recordedValues(const QueryValues &values)
 {
-    const QueryValues values = requestValues(request);
-    const LoginCheck check = checkAccountOf(config, values);
-    logRequest(QStringLiteral("login"),
-        queryValue(values, QStringLiteral("username")) + QStringLiteral(" -> ")
-            + verdictName(check.verdict) + databaseDetail(check));
-    return textReply(loginReply(config, check));
-}
-
-QHttpServerResponse bankNotice(const SiteConfig &config, const QHttpServerRequest &request)
-{
-    const QueryValues values = requestValues(request);
-    const LoginCheck check = checkAccountOf(config, values);
-    Record record { QDateTime::currentDateTime(), QStringLiteral("addmantype"), {},
-        verdictName(check.verdict) };
+    QueryValues kept;
     for (const auto &pair : values) {
-        if (pair.first != QLatin1String("userpass"))
-            record.values.append(pair);
+        if (pair.first != QLatin1String("userpass") && pair.first != QLatin1String("keyid"))
+            kept.append(pair);
     }
-    const QString bank = queryValue(values, QStringLiteral("mantype"));
-    logRequest(QStringLiteral("addmantype"),
-        bank + QStringLiteral(" -> ") + record.check + databaseDetail(check));
-    const Result<void> written = appendRecord(config.recordsFile, record);
-    if (!written) {
-        logRequest(QStringLiteral("addmantype"), written.error().message);
-        return textReply(QStringLiteral("题库通知未能记录：") + written.error().message);
-    }
-    return textReply(QStringLiteral("已记录题库通知【%1】").arg(bank));
+    return kept;
 }
 
-QHttpServerResponse statisticsUpload(const SiteConfig &config, const QHttpServerRequest &request)
+Result<AccountFacts> readFacts(SiteDatabase &database, const QString &username)
 {
-    const QueryValues values = requestValues(request);
-    const QString payload = queryValue(values, QStringLiteral("alltxt"));
-    if (payload.isEmpty()) {
-        logRequest(QStringLiteral("save2alltypeq12345"), QStringLiteral("no alltxt"));
-        return textReply(QStringLiteral("没有收到统计数据：请求缺少 alltxt。"));
-    }
-    const qsizetype banks = payload.split(QLatin1Char('|'), Qt::SkipEmptyParts).size();
-    logRequest(QStringLiteral("save2alltypeq12345"), QString::number(banks));
-    const Result<void> written = appendRecord(config.recordsFile,
-        { QDateTime::currentDateTime(), QStringLiteral("save2alltypeq12345"), values, {} });
-    if (!written) {
-        logRequest(QStringLiteral("save2alltypeq12345"), written.error().message);
-        return textReply(QStringLiteral("统计数据未能记录：") + written.error().message);
-    }
-    return textReply(QStringLiteral("已收到%1个题库的统计数据。").arg(banks));
+    return database.run<AccountFacts>(
+        [&username](Connection &connection) { return readAccountFacts(connection, username); });
 }
 
 } // namespace
 
-void installRoutes(QHttpServer &server, const SiteConfig &config)
+SiteRoutes::SiteRoutes(const SiteConfig &config)
+    : m_config(config)
+    , m_keyids(config.keyidConstant, config.keyidToleranceMinutes)
+    , m_records(config.recordsFile, qint64(config.recordsMaxKilobytes) * 1024, config.recordsKeep)
+{ }
+
+RouteOutcome SiteRoutes::route(const QString &path, const QByteArray &query)
 {
-    server.route(QStringLiteral("/ag2/login\\.asp"),
-        [&config](const QHttpServerRequest &request) { return login(config, request); });
-    server.route(QStringLiteral("/ag2/addmantype\\.asp"),
-        [&config](const QHttpServerRequest &request) { return bankNotice(config, request); });
-    server.route(QStringLiteral("/ag2/save2alltypeq12345\\.asp"),
-        [&config](const QHttpServerRequest &request) { return statisticsUpload(config, request); });
+    if (path == QLatin1String("/ag2/login.asp"))
+        return login(query);
+    if (path == QLatin1String("/ag2/addmantype.asp"))
+        return bankNotice(query);
+    if (path == QLatin1String("/ag2/save2alltypeq12345.asp"))
+        return statisticsUpload(query);
+    return { HttpReply { 404, {} }, {} };
+}
+
+RouteOutcome SiteRoutes::login(const QByteArray &query)
+{
+    const LoginRequest request = loginRequestOf(decodeQuery(query));
+    const auto finish = [this, name = escapeControls(request.username)](const LoginCheck &check) {
+        logRequest(kLoginPage,
+            name + QStringLiteral(" -> ") + verdictName(check.verdict) + databaseDetail(check));
+        return textReply(loginReply(m_config, check));
+    };
+    if (const auto decided
+        = checkBeforeDatabase(m_config, m_keyids, request, QDateTime::currentDateTime()))
+        return { finish(*decided), {} };
+    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
+                return finish(checkAgainstDatabase(
+                    m_config, request.userpass, readFacts(database, request.username)));
+            } };
+}
+
+RouteOutcome SiteRoutes::bankNotice(const QByteArray &query)
+{
+    const QueryValues values = decodeQuery(query);
+    const LoginRequest request = loginRequestOf(values);
+    const QString bank = queryValue(values, QStringLiteral("mantype"));
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_keyids.accepts(request.keyid, now)) {
+        logRequest(
+            kNoticePage, escapeControls(bank) + QStringLiteral(" -> keyiderr, not recorded"));
+        return { textReply(QStringLiteral("题库通知未记录：keyid 无效。")), {} };
+    }
+    const auto finish = [this, values, bank, now](const LoginCheck &check) {
+        const Record record { now, kNoticePage, recordedValues(values),
+            verdictName(check.verdict) };
+        logRequest(kNoticePage,
+            escapeControls(bank) + QStringLiteral(" -> ") + record.check + databaseDetail(check));
+        const Result<void> written = m_records.append(record);
+        if (!written) {
+            logRequest(kNoticePage, escapeControls(written.error().message));
+            return textReply(QStringLiteral("题库通知未能记录：") + written.error().message);
+        }
+        return textReply(QStringLiteral("已记录题库通知【%1】").arg(bank));
+    };
+    if (const auto decided = checkBeforeDatabase(m_config, m_keyids, request, now))
+        return { finish(*decided), {} };
+    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
+                return finish(checkAgainstDatabase(
+                    m_config, request.userpass, readFacts(database, request.username)));
+            } };
+}
+
+RouteOutcome SiteRoutes::statisticsUpload(const QByteArray &query)
+{
+    const QueryValues values = decodeQuery(query);
+    const QString payload = queryValue(values, QStringLiteral("alltxt"));
+    if (payload.isEmpty()) {
+        logRequest(kUploadPage, QStringLiteral("no alltxt"));
+        return { textReply(QStringLiteral("没有收到统计数据：请求缺少 alltxt。")), {} };
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!m_keyids.accepts(queryValue(values, QStringLiteral("keyid")), now)) {
+        logRequest(kUploadPage, QStringLiteral("keyiderr, not recorded"));
+        return { textReply(QStringLiteral("统计数据未记录：请求缺少有效的 keyid。")), {} };
+    }
+    const qsizetype banks = payload.split(QLatin1Char('|'), Qt::SkipEmptyParts).size();
+    logRequest(kUploadPage, QString::number(banks));
+    const Result<void> written = m_records.append({ now, kUploadPage, recordedValues(values), {} });
+    if (!written) {
+        logRequest(kUploadPage, escapeControls(written.error().message));
+        return { textReply(QStringLiteral("统计数据未能记录：") + written.error().message), {} };
+    }
+    return { textReply(QStringLiteral("已收到%1个题库的统计数据。").arg(banks)), {} };
 }

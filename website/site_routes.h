@@ -1,8 +1,34 @@
 #pragma once
 
-class QHttpServer;
+#include "http_reply.h"
+#include "keyid_window.h"
+#include "records.h"
+
+#include <QByteArray>
+#include <QString>
+
 struct SiteConfig;
 
 // The three pages Tikedit calls: /ag2/login.asp, /ag2/addmantype.asp and
-// /ag2/save2alltypeq12345.asp. config must outlive the server.
-void installRoutes(QHttpServer &server, const SiteConfig &config);
+// /ag2/save2alltypeq12345.asp; any other path is 404. Whatever can be decided without the
+// database (empty name or password, keyid, the service closed by the INI file, uploads) is
+// answered at once; the rest becomes work for a database worker. Only requests with an
+// accepted keyid are recorded.
+class SiteRoutes
+{
+public:
+    // config must outlive the routes.
+    explicit SiteRoutes(const SiteConfig &config);
+    Q_DISABLE_COPY(SiteRoutes)
+
+    RouteOutcome route(const QString &path, const QByteArray &query);
+
+private:
+    RouteOutcome login(const QByteArray &query);
+    RouteOutcome bankNotice(const QByteArray &query);
+    RouteOutcome statisticsUpload(const QByteArray &query);
+
+    const SiteConfig &m_config;
+    KeyidWindow m_keyids;
+    RecordFile m_records;
+};

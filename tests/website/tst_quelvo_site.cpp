@@ -5,8 +5,10 @@
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
 #include "site_process.h"
+#include "site_with_log.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,14 @@ private slots:
     void digestCommandMatchesIndependentDigests();
     void keyidCommandPrintsTheCurrentProof();
     void addUserRefusesARegisteredName();
+    void addUserRefusesControlCharacters_data();
+    void addUserRefusesControlCharacters();
+    void simultaneousAddUsersOfOneNameGiveOneAccount();
+    void secretsAreMaskedInMessages_data();
+    void secretsAreMaskedInMessages();
+    void passwordComesFromTheIniOrTheEnvironmentOnly();
+    void iniValuesOutOfRangeAreReportedAndDefaulted_data();
+    void iniValuesOutOfRangeAreReportedAndDefaulted();
     void initDbTakesAnExplicitTemplate();
     void badCommandLinesAndBusyPortsFailClearly();
 
@@ -175,6 +185,13 @@ void TestQuelvoSite::loginAnswersWithItsTokens_data()
     QTest::newRow("keyid missing") << kUser << digest << QString() << "loginerr-keyiderr";
     QTest::newRow("not registered")
         << QStringLiteral("李四") << digest << currentKeyid() << "loginerr-needreg";
+    // The database would match a name cut at NUL; no account holds a control character.
+    QTest::newRow("registered name, NUL, more") << kUser + QChar(0) + QStringLiteral("evil")
+                                                << digest << currentKeyid() << "loginerr-needreg";
+    QTest::newRow("registered name, CR LF, more")
+        << kUser + QStringLiteral("\r\nevil") << digest << currentKeyid() << "loginerr-needreg";
+    QTest::newRow("registered name and a tab")
+        << kUser + QStringLiteral("\t") << digest << currentKeyid() << "loginerr-needreg";
     QTest::newRow("wrong digest") << kUser << md5(QStringLiteral("guess"), 32) << currentKeyid()
                                   << "loginerr-passerr";
     QTest::newRow("password sent undigested")
@@ -256,15 +273,21 @@ void TestQuelvoSite::bankNoticeArrivesIntactAndIsListed()
 {
     const QString bank = QStringLiteral("C++ & 数学#1");
     const QString digest = md5(kPassword, 32);
-    const auto notice = [&](const QString &proof) {
+    const auto notice = [&](const QString &name, const QString &proof) {
         return fetch(m_site.baseUrl(),
-            QStringLiteral("/ag2/addmantype.asp?username=") + encodeQueryValue(kUser)
+            QStringLiteral("/ag2/addmantype.asp?username=") + encodeQueryValue(name)
                 + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=") + proof
                 + QStringLiteral("&mantype=") + encodeQueryValue(bank),
             kTimeout);
     };
-    QCOMPARE(notice(currentKeyid()), QStringLiteral("已记录题库通知【C++ & 数学#1】"));
-    QVERIFY(!notice(QStringLiteral("forged")).isEmpty());
+    QCOMPARE(notice(kUser, currentKeyid()), QStringLiteral("已记录题库通知【C++ & 数学#1】"));
+    QCOMPARE(notice(QStringLiteral("李四"), currentKeyid()),
+        QStringLiteral("已记录题库通知【C++ & 数学#1】"));
+    // Without an accepted keyid anybody could fill the disk: nothing is recorded.
+    QCOMPARE(
+        notice(kUser, QStringLiteral("forged")), QStringLiteral("题库通知未记录：keyid 无效。"));
+    QCOMPARE(
+        notice(kUser, rejectedKeyid(-20 * 60)), QStringLiteral("题库通知未记录：keyid 无效。"));
 
     const SiteCommand list = runSiteCommand(
         { QStringLiteral("list"), QStringLiteral("notices"), QStringLiteral("--config"), m_ini });
@@ -275,17 +298,20 @@ void TestQuelvoSite::bankNoticeArrivesIntactAndIsListed()
             && lines[0].contains(QStringLiteral("\tmantype=C++ & 数学#1\t"))
             && lines[0].endsWith(QStringLiteral("\tcheck=ok")),
         qPrintable(lines[0]));
-    QVERIFY2(lines[1].endsWith(QStringLiteral("\tcheck=keyiderr")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].endsWith(QStringLiteral("\tcheck=needreg")), qPrintable(lines[1]));
     QVERIFY(!list.out.contains(digest));
+    QVERIFY(!list.out.contains(QStringLiteral("keyid=")));
 }
 
 void TestQuelvoSite::statisticsUploadIsRecordedAndCounted()
 {
     const QString payload = QStringLiteral("|C++ & 数学#1,3,0,2,0,1|英语 A_%,0,0,0,0,0");
-    QCOMPARE(fetch(m_site.baseUrl(),
-                 QStringLiteral("/ag2/save2alltypeq12345.asp?alltxt=") + encodeQueryValue(payload),
-                 kTimeout),
+    const QString upload
+        = QStringLiteral("/ag2/save2alltypeq12345.asp?alltxt=") + encodeQueryValue(payload);
+    QCOMPARE(fetch(m_site.baseUrl(), upload + QStringLiteral("&keyid=") + currentKeyid(), kTimeout),
         QStringLiteral("已收到2个题库的统计数据。"));
+    QCOMPARE(fetch(m_site.baseUrl(), upload, kTimeout),
+        QStringLiteral("统计数据未记录：请求缺少有效的 keyid。"));
     QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/save2alltypeq12345.asp"), kTimeout),
         QStringLiteral("没有收到统计数据：请求缺少 alltxt。"));
 
@@ -349,6 +375,214 @@ void TestQuelvoSite::addUserRefusesARegisteredName()
         fetch(m_site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout)
             .left(7),
         QStringLiteral("loginok"));
+}
+
+void TestQuelvoSite::addUserRefusesControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CR LF") << QStringLiteral("王五\r\nmallory");
+    QTest::newRow("LF") << QStringLiteral("王五\n");
+    QTest::newRow("tab") << QStringLiteral("王\t五");
+    QTest::newRow("other C0") << QStringLiteral("王五\x01");
+    QTest::newRow("DEL") << QStringLiteral("王五\x7f");
+}
+
+void TestQuelvoSite::addUserRefusesControlCharacters()
+{
+    // A NUL cannot travel in a command-line argument; the login test covers it.
+    QFETCH(QString, name);
+    const SiteCommand added = runSiteCommand({ QStringLiteral("add-user"), name,
+        QStringLiteral("pw"), QStringLiteral("--config"), m_ini });
+    QCOMPARE(added.exitCode, 2);
+    QVERIFY2(added.err.contains(QStringLiteral("控制字符")), qPrintable(added.err));
+    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
+    QVERIFY(connection.ok());
+    const auto count = selectValue(*connection, QStringLiteral("select count(*) from users"));
+    QVERIFY(count.ok());
+    QCOMPARE(count->toInt(), 1);
+}
+
+void TestQuelvoSite::simultaneousAddUsersOfOneNameGiveOneAccount()
+{
+    const QString path = m_dir.filePath(QStringLiteral("race/ag2.sqlite"));
+    const QStringList target = { QStringLiteral("--config"), m_ini, QStringLiteral("--template"),
+        QStringLiteral("sqlite:") + path };
+    QCOMPARE(runSiteCommand(QStringList { QStringLiteral("init-db") } + target).exitCode, 0);
+    {
+        auto connection = Connection::open(QStringLiteral("sqlite:") + path);
+        QVERIFY(connection.ok());
+        // The index the schema gets for this; the check before the insert cannot close the race.
+        QVERIFY(execute(*connection,
+            QStringLiteral("create unique index users_username_once on users (username)"))
+                    .ok());
+    }
+    std::vector<std::unique_ptr<QProcess>> adders;
+    for (int i = 0; i < 20; ++i) {
+        adders.push_back(std::make_unique<QProcess>());
+        adders.back()->start(QStringLiteral(QUELVO_SITE_PATH),
+            QStringList { QStringLiteral("add-user"), QStringLiteral("赵六"),
+                QStringLiteral("pass%1").arg(i) }
+                + target);
+    }
+    int added = 0;
+    int taken = 0;
+    for (const auto &adder : adders) {
+        QVERIFY(adder->waitForFinished(30000));
+        const QString err = QString::fromUtf8(adder->readAllStandardError());
+        if (adder->exitCode() == 0)
+            ++added;
+        else if (adder->exitCode() == 1 && err.contains(QStringLiteral("已注册")))
+            ++taken;
+        else
+            QFAIL(qPrintable(err));
+    }
+    QCOMPARE(added, 1);
+    QCOMPARE(taken, 19);
+    auto connection = Connection::open(QStringLiteral("sqlite:") + path);
+    QVERIFY(connection.ok());
+    const auto rows = selectValue(*connection, QStringLiteral("select count(*) from users"));
+    QVERIFY(rows.ok());
+    QCOMPARE(rows->toInt(), 1);
+}
+
+void TestQuelvoSite::secretsAreMaskedInMessages_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::newRow("PWD=") << QStringLiteral(
+        "DRIVER={No Such Driver};UID=sa;PWD=Geheim-91;DATABASE=ag2");
+    QTest::newRow("password= in lower case")
+        << QStringLiteral("DRIVER={No Such Driver};password=Geheim-91");
+    QTest::newRow("braced, with ; and a doubled }")
+        << QStringLiteral("DRIVER={No Such Driver};PWD={Ge;heim}}-91};DATABASE=ag2");
+    QTest::newRow("a key ending in PASSWORD")
+        << QStringLiteral("DRIVER={No Such Driver};SSLPASSWORD = Geheim-91");
+}
+
+void TestQuelvoSite::secretsAreMaskedInMessages()
+{
+    QFETCH(QString, connection);
+    const SiteCommand init = runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"),
+        m_ini, QStringLiteral("--template"), QStringLiteral("odbc:") + connection });
+    QCOMPARE(init.exitCode, 1);
+    QVERIFY2(init.err.contains(QStringLiteral("***")), qPrintable(init.err));
+    QVERIFY2(!init.err.contains(QStringLiteral("heim")), qPrintable(init.err));
+
+    const QString ini = writeIni(QStringLiteral("masked.ini"),
+        QStringLiteral("[database]\ntemplate=\"odbc:%1\"\n").arg(connection));
+    SiteWithLog site;
+    QVERIFY2(site.start(ini), qPrintable(site.log()));
+    const QString log = site.stopAndReadLog();
+    QVERIFY2(log.contains(QStringLiteral("***")) && !log.contains(QStringLiteral("heim")),
+        qPrintable(log));
+    const SiteCommand add = runSiteCommand(
+        { QStringLiteral("add-user"), kUser, kPassword, QStringLiteral("--config"), ini });
+    QCOMPARE(add.exitCode, 1);
+    QVERIFY2(!add.err.contains(QStringLiteral("heim")), qPrintable(add.err));
+}
+
+void TestQuelvoSite::passwordComesFromTheIniOrTheEnvironmentOnly()
+{
+    const SiteCommand onCommandLine = runSiteCommand({ QStringLiteral("init-db"),
+        QStringLiteral("--config"), m_ini, QStringLiteral("--pwd"), QStringLiteral("Geheim-91") });
+    QCOMPARE(onCommandLine.exitCode, 2);
+    QVERIFY2(onCommandLine.err.contains(QLatin1String("QUELVO_SITE_DATABASE_PWD"))
+            && !onCommandLine.err.contains(QStringLiteral("Geheim-91")),
+        qPrintable(onCommandLine.err));
+}
+
+void TestQuelvoSite::iniValuesOutOfRangeAreReportedAndDefaulted_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("port over 65535") << "listen"
+                                     << "port"
+                                     << "99999"
+                                     << "8080";
+    QTest::newRow("port not a number") << "listen"
+                                       << "port"
+                                       << "80a"
+                                       << "8080";
+    QTest::newRow("port negative") << "listen"
+                                   << "port"
+                                   << "-1"
+                                   << "8080";
+    QTest::newRow("address not an IP") << "listen"
+                                       << "address"
+                                       << "localhost:80"
+                                       << "127.0.0.1";
+    QTest::newRow("idle time-out 0") << "listen"
+                                     << "idle_timeout_seconds"
+                                     << "0"
+                                     << "30";
+    QTest::newRow("no connections") << "listen"
+                                    << "max_connections"
+                                    << "0"
+                                    << "512";
+    QTest::newRow("unknown template") << "database"
+                                      << "template"
+                                      << "mysql:ag2"
+                                      << "sqlite:{home}/servers/ag2-{host}-{port}.sqlite";
+    QTest::newRow("address port out of range") << "database"
+                                               << "address"
+                                               << "\"db.example,70000\""
+                                               << "ag2-main.quelvo.cn,25159";
+    QTest::newRow("time-out 0") << "database"
+                                << "timeout_seconds"
+                                << "0"
+                                << "10";
+    QTest::newRow("time-out overflowing") << "database"
+                                          << "timeout_seconds"
+                                          << "2147484"
+                                          << "10";
+    QTest::newRow("no workers") << "database"
+                                << "workers"
+                                << "0"
+                                << "";
+    QTest::newRow("empty check constant") << "keyid"
+                                          << "constant"
+                                          << ""
+                                          << "7391";
+    QTest::newRow("tolerance over 30 minutes") << "keyid"
+                                               << "tolerance_minutes"
+                                               << "31"
+                                               << "5";
+    QTest::newRow("open neither true nor false") << "login"
+                                                 << "open"
+                                                 << "maybe"
+                                                 << "true";
+    QTest::newRow("record cap 0") << "records"
+                                  << "max_kilobytes"
+                                  << "0"
+                                  << "65536";
+    QTest::newRow("keeping no rotated file") << "records"
+                                             << "keep"
+                                             << "0"
+                                             << "5";
+}
+
+void TestQuelvoSite::iniValuesOutOfRangeAreReportedAndDefaulted()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, fallback);
+    QStringList lines = iniText().split(QLatin1Char('\n'));
+    lines.removeIf([&key](const QString &line) { return line.startsWith(key + QLatin1Char('=')); });
+    const QString text
+        = lines.join(QLatin1Char('\n')) + QStringLiteral("[%1]\n%2=%3\n").arg(section, key, value);
+    const QString ini = writeIni(QStringLiteral("bad.ini"), text);
+    const SiteCommand command
+        = runSiteCommand({ QStringLiteral("keyid"), QStringLiteral("--config"), ini });
+    QCOMPARE(command.exitCode, 0);
+    QVERIFY2(command.err.contains(QStringLiteral("[%1] %2 的值【%3】无效")
+                                      .arg(section, key, QString(value).remove(QLatin1Char('"')))),
+        qPrintable(command.err));
+    QVERIFY2(command.err.contains(QStringLiteral("改用默认值【%1").arg(fallback)),
+        qPrintable(command.err));
+    QCOMPARE(command.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(command.out.trimmed().size(), 32);
 }
 
 void TestQuelvoSite::initDbTakesAnExplicitTemplate()

@@ -1,6 +1,6 @@
-#include "postgres_fixture.h"
 #include "data/query.h"
 #include "data/website_client.h"
+#include "postgres_fixture.h"
 #include "signin/keyid.h"
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"

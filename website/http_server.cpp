@@ -1,0 +1,172 @@
+#include "http_server.h"
+
+#include "database_workers.h"
+
+#include <microhttpd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+namespace {
+
+// A request line and headers must fit into this (an upload of 20 banks with long Chinese
+// names stays well below); longer ones get 414 or 431 from the library.
+constexpr size_t kRequestMemoryBytes = 64 * 1024;
+
+// One request from its first line to its reply.
+struct Exchange
+{
+    QByteArray uri; // as sent, with the query
+    bool headersSeen = false;
+    size_t bodyBytes = 0;
+    bool working = false; // handed to a database worker
+    bool replied = false;
+    // Set by the worker before it resumes the connection.
+    std::atomic<bool> ready { false };
+    HttpReply reply;
+};
+
+MHD_Result send(MHD_Connection *connection, const HttpReply &reply, bool allowHeader = false)
+{
+    MHD_Response *response = MHD_create_response_from_buffer(static_cast<size_t>(reply.body.size()),
+        const_cast<char *>(reply.body.constData()), MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8");
+    if (allowHeader)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+    const MHD_Result queued
+        = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+QByteArray queryOf(const QByteArray &uri)
+{
+    const qsizetype question = uri.indexOf('?');
+    if (question < 0)
+        return {};
+    QByteArray query = uri.mid(question + 1);
+    const qsizetype hash = query.indexOf('#');
+    return hash < 0 ? query : query.left(hash);
+}
+
+} // namespace
+
+struct HttpServer::Callbacks
+{
+    // Keeps the URI as sent: the library hands the handler a decoded path without the query.
+    static void *begin(void *, const char *uri, MHD_Connection *)
+    {
+        auto *exchange = new Exchange;
+        exchange->uri = QByteArray(uri);
+        return exchange;
+    }
+
+    static void end(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode)
+    {
+        delete static_cast<Exchange *>(*context);
+        *context = nullptr;
+    }
+
+    static MHD_Result handle(void *self, MHD_Connection *connection, const char *url,
+        const char *method, const char *, const char *, size_t *uploadSize, void **context)
+    {
+        auto *server = static_cast<HttpServer *>(self);
+        auto *exchange = static_cast<Exchange *>(*context);
+        if (exchange->replied)
+            return MHD_YES;
+        if (!exchange->headersSeen) {
+            exchange->headersSeen = true;
+            // Answered before any body is read, so the library closes the connection after it.
+            if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0
+                && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
+                return reply(connection, *exchange,
+                    { MHD_HTTP_METHOD_NOT_ALLOWED, QByteArrayLiteral("只接受 GET 和 HEAD 请求。") },
+                    true);
+            // Replying now would make the library close a kept-alive connection: it cannot
+            // know yet that no body follows.
+            return MHD_YES;
+        }
+        if (*uploadSize != 0) {
+            // A body is never used: it is read and dropped, up to a bound.
+            exchange->bodyBytes += *uploadSize;
+            *uploadSize = 0;
+            if (exchange->bodyBytes > kRequestMemoryBytes)
+                return reply(connection, *exchange,
+                    { MHD_HTTP_CONTENT_TOO_LARGE, QByteArrayLiteral("请求正文太大。") });
+            return MHD_YES;
+        }
+        if (exchange->working) {
+            if (!exchange->ready.load(std::memory_order_acquire))
+                return MHD_YES;
+            return reply(connection, *exchange, exchange->reply);
+        }
+        RouteOutcome outcome = server->m_router(QString::fromUtf8(url), queryOf(exchange->uri));
+        if (outcome.reply)
+            return reply(connection, *exchange, *outcome.reply);
+        // Resumed by the worker; the library then calls this again for the reply.
+        exchange->working = true;
+        MHD_suspend_connection(connection);
+        server->m_workers.submit(
+            [exchange, connection, work = std::move(outcome.databaseWork)](SiteDatabase &db) {
+                exchange->reply = work(db);
+                exchange->ready.store(true, std::memory_order_release);
+                MHD_resume_connection(connection);
+            });
+        return MHD_YES;
+    }
+
+private:
+    static MHD_Result reply(MHD_Connection *connection, Exchange &exchange,
+        const HttpReply &httpReply, bool allowHeader = false)
+    {
+        exchange.replied = true;
+        return send(connection, httpReply, allowHeader);
+    }
+};
+
+HttpServer::HttpServer(Router router, DatabaseWorkers &workers)
+    : m_router(std::move(router))
+    , m_workers(workers)
+{ }
+
+HttpServer::~HttpServer()
+{
+    if (m_daemon)
+        MHD_stop_daemon(m_daemon);
+}
+
+Result<quint16> HttpServer::listen(const Options &options)
+{
+    sockaddr_in ipv4 {};
+    sockaddr_in6 ipv6 {};
+    const sockaddr *socketAddress = nullptr;
+    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+    if (options.address.protocol() == QAbstractSocket::IPv6Protocol) {
+        ipv6.sin6_family = AF_INET6;
+        ipv6.sin6_port = htons(options.port);
+        const Q_IPV6ADDR bytes = options.address.toIPv6Address();
+        std::memcpy(&ipv6.sin6_addr, bytes.c, sizeof bytes.c);
+        socketAddress = reinterpret_cast<const sockaddr *>(&ipv6);
+        flags |= MHD_USE_IPv6;
+    } else {
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_port = htons(options.port);
+        ipv4.sin_addr.s_addr = htonl(options.address.toIPv4Address());
+        socketAddress = reinterpret_cast<const sockaddr *>(&ipv4);
+    }
+    m_daemon = MHD_start_daemon(flags, options.port, nullptr, nullptr, &Callbacks::handle, this,
+        MHD_OPTION_SOCK_ADDR, socketAddress, MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(options.idleTimeoutSeconds), MHD_OPTION_CONNECTION_LIMIT,
+        static_cast<unsigned>(options.maxConnections), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        kRequestMemoryBytes, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::begin, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::end, nullptr, MHD_OPTION_END);
+    if (!m_daemon)
+        return Error { kErrorUnknown, QStringLiteral("端口可能已被占用") };
+    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    return static_cast<quint16>(info ? info->port : options.port);
+}

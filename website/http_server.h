@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/result.h"
+#include "http_reply.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+
+#include <functional>
+
+class DatabaseWorkers;
+struct MHD_Daemon;
+
+// The site's HTTP side, on libmicrohttpd: one thread accepts and parses requests and sends
+// replies; database work goes to the DatabaseWorkers while its connection waits suspended.
+// HTTP/1.0 and "Connection: close" are answered and closed, HTTP/1.1 kept alive; HEAD gets the
+// headers without the body; methods other than GET and HEAD get 405, requests that do not
+// parse 400 (and the connection is closed); a connection silent for the idle time-out is
+// closed, and beyond the connection limit new clients are turned away at once.
+class HttpServer
+{
+public:
+    struct Options
+    {
+        QHostAddress address;
+        quint16 port = 0; // 0: any free port
+        int idleTimeoutSeconds = 30;
+        int maxConnections = 512;
+    };
+
+    // path: the request's path, percent-decoded; query: the query string as sent.
+    using Router = std::function<RouteOutcome(const QString &path, const QByteArray &query)>;
+
+    // workers must outlive the server.
+    HttpServer(Router router, DatabaseWorkers &workers);
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
+    ~HttpServer();
+
+    // Starts serving; the port in use, or why it could not listen.
+    Result<quint16> listen(const Options &options);
+
+    // For the callbacks of libmicrohttpd.
+    struct Callbacks;
+
+private:
+    Router m_router;
+    DatabaseWorkers &m_workers;
+    MHD_Daemon *m_daemon = nullptr;
+};
