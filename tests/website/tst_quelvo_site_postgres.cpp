@@ -30,6 +30,7 @@ class TestQuelvoSitePostgres : public QObject
 
 private slots:
     void loginAgainstPostgres();
+    void passwordFromTheEnvironmentOverridesTheIni();
 
 private:
     PostgresFixture m_pg;
@@ -78,6 +79,39 @@ void TestQuelvoSitePostgres::loginAgainstPostgres()
                 .ok());
     QCOMPARE(fetch(site.baseUrl(), loginQuery(name, digest), kTimeout),
         QStringLiteral("login[allonoff:0][offwhy:迁移数据]"));
+}
+
+void TestQuelvoSitePostgres::passwordFromTheEnvironmentOverridesTheIni()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    {
+        auto connection = m_pg.open();
+        QVERIFY(connection.ok());
+        QVERIFY(execute(*connection, QStringLiteral("delete from conf")).ok());
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Settings settings = m_pg.settings(dir.path());
+    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
+    QVERIFY(writeTextFile(ini,
+        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=wrong\n")
+            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin)));
+    const QString name = QStringLiteral("环境");
+    const QString query = loginQuery(name, md5(QStringLiteral("口令"), 32));
+    {
+        SiteProcess site;
+        QVERIFY2(site.start(ini), qPrintable(site.error()));
+        QVERIFY(fetch(site.baseUrl(), query, kTimeout).contains(QStringLiteral("无法连接")));
+    }
+    qputenv("QUELVO_SITE_DATABASE_PWD", settings.serverPassword.toUtf8());
+    const SiteCommand add = runSiteCommand({ QStringLiteral("add-user"), name,
+        QStringLiteral("口令"), QStringLiteral("--config"), ini });
+    SiteProcess site;
+    const bool started = site.start(ini);
+    qunsetenv("QUELVO_SITE_DATABASE_PWD");
+    QVERIFY2(add.exitCode == 0, qPrintable(add.err));
+    QVERIFY2(started, qPrintable(site.error()));
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
 }
 
 QTEST_GUILESS_MAIN(TestQuelvoSitePostgres)
