@@ -1,6 +1,7 @@
 #include "sync/statistics_upload.h"
 
 #include "data/query.h"
+#include "signin/keyid.h"
 #include "signin/utf8_encode.h"
 #include "sync/match_key.h"
 
@@ -22,13 +23,15 @@ QString logEntry(const QString &payload, const QString &reply, bool dryRun)
 
 } // namespace
 
-QString statisticsRequest(const QString &payload)
+QString statisticsRequest(const QString &payload, const QString &keyidValue)
 {
-    return QStringLiteral("/ag2/save2alltypeq12345.asp?alltxt=") + encodeQueryValue(payload);
+    return QStringLiteral("/ag2/save2alltypeq12345.asp?alltxt=") + encodeQueryValue(payload)
+        + QStringLiteral("&keyid=") + keyidValue;
 }
 
 PassOutcome uploadStatistics(Connection &left,
-    const std::function<QString(const QString &pathAndQuery)> &fetch, const SyncControl &control)
+    const std::function<QString(const QString &pathAndQuery)> &fetch, const QString &keyidConstant,
+    const SyncControl &control)
 {
     PassOutcome outcome;
     const auto fail = [&](const QString &stage, const Error &error, qint64 sent) {
@@ -70,7 +73,9 @@ PassOutcome uploadStatistics(Connection &left,
     qint64 unansweredBanks = 0;
     bool cancelled = false;
     const auto send = [&] {
-        const QString reply = control.dryRun ? QString() : fetch(statisticsRequest(payload));
+        const QString reply = control.dryRun
+            ? QString()
+            : fetch(statisticsRequest(payload, keyid(QDateTime::currentDateTime(), keyidConstant)));
         if (!control.dryRun && reply.isEmpty()) {
             ++unanswered;
             unansweredBanks += inPayload;
