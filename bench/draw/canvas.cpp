@@ -78,7 +78,7 @@ Figures measure(QSize size)
         tools.release(points.back(), Qt::LeftButton);
     }
     figures.stroke = millisecondsSince(clock, kStrokes);
-    figures.historyMiB = history.deltaBytes() / 1048576.0;
+    figures.historyMiB = history.bytes() / 1048576.0;
 
     clock.restart();
     for (int s = 0; s < kStrokes; ++s)

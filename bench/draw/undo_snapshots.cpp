@@ -50,8 +50,8 @@ int main(int argc, char **argv)
     const double pressMs = clock.nsecsElapsed() / 1e6 / UndoHistory::kCapacity;
     const double canvasMiB = canvas.image().sizeInBytes() / 1048576.0;
     std::printf("101 snapshots of 4000x3000: %.1f ms per press and stroke\n", pressMs);
-    std::printf("  one full picture %.1f MiB; older snapshots hold %.1f MiB of tiles\n", canvasMiB,
-        history.deltaBytes() / 1048576.0);
+    std::printf("  one full picture %.1f MiB; the undo steps hold %.1f MiB of tiles\n", canvasMiB,
+        history.bytes() / 1048576.0);
     std::printf("  peak memory %.0f MiB (%.0f MiB before the canvas)\n", peakMemoryMiB(), baseline);
 
     clock.restart();

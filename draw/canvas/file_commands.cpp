@@ -1,9 +1,12 @@
 #include "file_commands.h"
 
+#include "canvas_size.h"
 #include "file_filter.h"
+#include "files/atomic_write.h"
+#include "picture_reading.h"
 
-#include <QImageReader>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFileInfo>
 
 namespace {
 
@@ -18,13 +21,13 @@ QString pictureFileFilter()
 
 std::optional<QString> writeBitmap(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!image.save(&file, "BMP"))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
         return QStringLiteral("无法生成位图数据");
-    if (!file.commit())
-        return file.errorString();
+    QString error;
+    if (!writeFileAtomically(path, bytes, &error))
+        return QStringLiteral("磁盘已满或没有写入权限：%1").arg(error);
     return std::nullopt;
 }
 
@@ -51,14 +54,22 @@ bool openPicture(Surface &canvas, Interaction &interaction)
         = interaction.pickFile(Interaction::FileMode::Open, qtFileFilter(pictureFileFilter()));
     if (!path)
         return false;
-    QImageReader reader(*path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return false;
-    canvas.resize(picture.size());
-    canvas.setPicture(picture);
-    return true;
+    const std::variant<QImage, QString> read = readPicture(*path);
+    QString reason;
+    if (const auto *picture = std::get_if<QImage>(&read)) {
+        if (canvas.resize(picture->size())) {
+            canvas.setPicture(*picture);
+            return true;
+        }
+        reason = canvasTooLargeText(picture->size());
+    } else {
+        reason = std::get<QString>(read);
+    }
+    interaction.inform(
+        QStringLiteral("图片没有打开：文件【%1】%2。\n画布保持不变；请换一个图片文件。")
+            .arg(QFileInfo(*path).fileName(), reason),
+        kPromptTitle, Interaction::Icon::Warning);
+    return false;
 }
 
 NewOutcome newPicture(
@@ -73,7 +84,9 @@ NewOutcome newPicture(
         break;
     case Interaction::Answer::No:
         canvas.removePicture();
-        canvas.resize(kStartCanvasSize);
+        // Back to the start size, which only a canvas smaller than it could fail to reach;
+        // that one then stays white at its size.
+        static_cast<void>(canvas.resize(kStartCanvasSize));
         outcome = NewOutcome::Cleared;
         break;
     case Interaction::Answer::Cancel:

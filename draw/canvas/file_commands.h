@@ -14,15 +14,16 @@
 QString pictureFileFilter();
 
 // Writes the image as a Windows bitmap, whatever the file name's extension, replacing an
-// existing file. Returns the reason on failure.
+// existing file only once the whole bitmap is written. Returns the reason on failure (the old
+// file is then as it was).
 std::optional<QString> writeBitmap(const QImage &image, const QString &path);
 
 // Runs the save dialog and writes the canvas's image. False when cancelled or not written.
 bool savePicture(const Surface &canvas, Interaction &interaction);
 
 // Runs the open dialog and makes the chosen picture the canvas's background picture, the
-// canvas taking the picture's size. False when cancelled or the file cannot be read; the canvas
-// is then as it was.
+// canvas taking the picture's size. False when cancelled or the file cannot be read (which is
+// reported with the file's name and the reason); the canvas is then as it was.
 bool openPicture(Surface &canvas, Interaction &interaction);
 
 enum class NewVersion {

@@ -15,7 +15,8 @@ struct Span
 
 } // namespace
 
-QRect borderFill(QImage &image, QPoint seed, QRgb border, QRgb fill)
+QRect borderFill(QImage &image, QPoint seed, QRgb border, QRgb fill,
+    const std::function<void(const QRect &)> &beforeRun)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32);
     const int width = image.width();
@@ -46,6 +47,8 @@ QRect borderFill(QImage &image, QPoint seed, QRgb border, QRgb fill)
         int x1 = x;
         while (x1 + 1 < width && (line[x1 + 1] & kRgbMask) != border)
             ++x1;
+        if (beforeRun)
+            beforeRun(QRect(QPoint(x0, y), QPoint(x1, y)));
         for (int i = x0; i <= x1; ++i) {
             line[i] = fill;
             done[i] = 1;

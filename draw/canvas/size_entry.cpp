@@ -1,6 +1,6 @@
 #include "size_entry.h"
 
-#include "canvas_limits.h"
+#include "canvas_size.h"
 #include "surface.h"
 
 std::optional<SizeEntry> parseSizeEntry(const QString &width, const QString &height)

@@ -2,6 +2,7 @@
 
 #include "flood_fill.h"
 #include "stretch.h"
+#include "undo_history.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -18,6 +19,8 @@ constexpr int kDotsPerMeter = 3780;
 QImage blankImage(QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
     image.fill(kWhite);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
@@ -51,26 +54,46 @@ void Surface::touched(const QRect &area)
     const QRect visible = area.intersected(m_image.rect());
     if (visible.isEmpty())
         return;
-    m_written |= visible;
     emit changed(visible);
 }
 
-QRect Surface::takeWrittenArea()
+void Surface::aboutToWrite(const QRect &area)
 {
-    return std::exchange(m_written, QRect());
+    if (m_history)
+        m_history->save(m_image, area);
 }
 
-void Surface::resize(QSize size)
+bool Surface::undo()
+{
+    if (!m_history || !m_history->undo(m_image))
+        return false;
+    touched(m_image.rect());
+    return true;
+}
+
+void Surface::restoreStepStart(const QRect &area)
+{
+    if (!m_history)
+        return;
+    m_history->restoreStepStart(m_image, area);
+    touched(area);
+}
+
+bool Surface::resize(QSize size)
 {
     size = size.expandedTo(QSize(1, 1));
     if (size == m_image.size())
-        return;
+        return true;
     QImage resized = blankImage(size);
+    if (resized.isNull())
+        return false;
+    aboutToWrite(m_image.rect());
     QPainter painter(&resized);
     painter.drawImage(0, 0, m_image);
     painter.end();
     m_image = resized;
     touched(m_image.rect());
+    return true;
 }
 
 void Surface::setPicture(const QImage &picture)
@@ -87,6 +110,7 @@ void Surface::removePicture()
 
 void Surface::clear()
 {
+    aboutToWrite(m_image.rect());
     if (m_picture.size() == m_image.size() && m_picture.format() == QImage::Format_RGB32) {
         // Same size and format: share the picture's pixels until the next stroke.
         m_image = m_picture;
@@ -100,9 +124,12 @@ void Surface::clear()
     touched(m_image.rect());
 }
 
-void Surface::paintShape(
+QRect Surface::paintShape(
     const QColor &colour, const QRectF &area, const std::function<void(QPainter &)> &paint)
 {
+    const int grow = m_penWidth / 2 + 2;
+    const QRect reach = area.toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    aboutToWrite(reach);
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (m_mode == DrawMode::Xor)
@@ -117,8 +144,8 @@ void Surface::paintShape(
         painter.translate(0.5, 0.5);
     paint(painter);
     painter.end();
-    const int grow = m_penWidth / 2 + 2;
-    touched(area.toAlignedRect().adjusted(-grow, -grow, grow, grow));
+    touched(reach);
+    return reach;
 }
 
 void Surface::line(QPointF from, QPointF to, LineForm form)
@@ -158,17 +185,18 @@ void Surface::lineTo(QPointF to, const QColor &colour, LineForm form)
     line(m_current, to, colour, form);
 }
 
-void Surface::circle(QPointF centre, double radius)
+QRect Surface::circle(QPointF centre, double radius)
 {
-    circle(centre, radius, m_colour);
+    return circle(centre, radius, m_colour);
 }
 
-void Surface::circle(QPointF centre, double radius, const QColor &colour)
+QRect Surface::circle(QPointF centre, double radius, const QColor &colour)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    paintShape(
+    const QRect written = paintShape(
         colour, box, [&](QPainter &painter) { painter.drawEllipse(centre, radius, radius); });
     m_current = centre;
+    return written;
 }
 
 void Surface::setPixel(QPointF point)
@@ -191,6 +219,7 @@ void Surface::setPixel(QPointF point, const QColor &colour)
     m_current = point;
     const QPoint at = roundedPoint(point);
     if (m_penWidth == 1) {
+        aboutToWrite(QRect(at, QSize(1, 1)));
         if (plot(at, colour.rgb()))
             touched(QRect(at, QSize(1, 1)));
         return;
@@ -214,23 +243,30 @@ void Surface::printText(const QString &text)
 {
     if (text.isEmpty())
         return;
-    QPainter painter(&m_image);
-    painter.setFont(m_font);
-    painter.setPen(QColor::fromRgb(opaque(m_colour)));
     const QFontMetricsF metrics(m_font, &m_image);
     const QStringList lines
         = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
     QRectF area(m_current, QSizeF(0, 0));
     qreal y = m_current.y();
     for (const QString &lineText : lines) {
-        painter.drawText(QPointF(m_current.x(), y + metrics.ascent()), lineText);
         area |= QRectF(m_current.x(), y, metrics.horizontalAdvance(lineText), metrics.height());
         y += metrics.lineSpacing();
     }
+    // Glyphs may reach beyond their advance box (italics, descenders, accents), though never
+    // by more than a line's height.
+    const int overhang = int(std::ceil(metrics.height())) + 2;
+    const QRect reach = area.toAlignedRect().adjusted(-overhang, -overhang, overhang, overhang);
+    aboutToWrite(reach);
+    QPainter painter(&m_image);
+    painter.setFont(m_font);
+    painter.setPen(QColor::fromRgb(opaque(m_colour)));
+    y = m_current.y();
+    for (const QString &lineText : lines) {
+        painter.drawText(QPointF(m_current.x(), y + metrics.ascent()), lineText);
+        y += metrics.lineSpacing();
+    }
     painter.end();
-    touched(area.toAlignedRect().adjusted(-2, -2, 2, 2));
-    // Glyphs may reach beyond their advance: the written area cannot rely on the box above.
-    m_written = m_image.rect();
+    touched(reach);
 }
 
 void Surface::paintPicture(const QImage &picture, QPointF at)
@@ -253,6 +289,7 @@ void Surface::paintPicture(const QImage &picture, QPointF at, QSizeF size, const
     if (mirrorX || mirrorY)
         part = part.mirrored(mirrorX, mirrorY);
     const QRectF target = QRectF(at, size).normalized();
+    aboutToWrite(target.toAlignedRect());
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, part);
@@ -262,29 +299,31 @@ void Surface::paintPicture(const QImage &picture, QPointF at, QSizeF size, const
 
 QRect Surface::floodFill(QPoint seed, const QColor &border, const QColor &fill)
 {
-    const QRect area = borderFill(m_image, seed, border.rgb(), fill.rgb());
+    const QRect area = borderFill(
+        m_image, seed, border.rgb(), fill.rgb(), [this](const QRect &run) { aboutToWrite(run); });
     touched(area);
     return area;
 }
 
-void Surface::roundRect(QPoint corner1, QPoint corner2)
+QRect Surface::roundRect(QPoint corner1, QPoint corner2)
 {
     // The corners are those of a device rectangle whose right and bottom edges lie outside.
     // (QRect::normalized() would move reversed corners by a pixel.)
     const QRect box(QPoint(qMin(corner1.x(), corner2.x()), qMin(corner1.y(), corner2.y())),
         QPoint(qMax(corner1.x(), corner2.x()) - 1, qMax(corner1.y(), corner2.y()) - 1));
     if (box.isEmpty())
-        return;
+        return {};
     if (m_penWidth > 1) {
         const QRectF outline = QRectF(box).adjusted(0, 0, -1, -1);
-        paintShape(m_colour, outline,
+        return paintShape(m_colour, outline,
             [&](QPainter &painter) { painter.drawRoundedRect(outline, 10, 10, Qt::AbsoluteSize); });
-        return;
     }
     // One-pixel outlines are rasterised here: the painter's aliased arcs come out lopsided.
+    aboutToWrite(box);
     for (const QPoint &p : roundedOutline(box, 20))
         plot(p, m_colour.rgb());
     touched(box);
+    return box;
 }
 
 std::vector<QPoint> roundedOutline(const QRect &box, int ellipse)
@@ -350,6 +389,7 @@ QImage whiteAsTransparent(const QImage &image)
 void Surface::stretchCopy(const QImage &source, const QRect &from, const QRect &to)
 {
     const QImage src = source; // keeps the pixels when the source is this surface
+    aboutToWrite(to.normalized());
     stretchBlt(src, from, m_image, to);
     touched(to);
 }
@@ -360,6 +400,7 @@ void Surface::transparentCopy(const QImage &source, const QRect &from, QPoint to
     const QRect part = from.intersected(src.rect());
     const QPoint shift = to - from.topLeft();
     const QRect target = part.translated(shift).intersected(m_image.rect());
+    aboutToWrite(target);
     for (int y = target.top(); y <= target.bottom(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y - shift.y()));
         QRgb *out = reinterpret_cast<QRgb *>(m_image.scanLine(y));

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPainter;
+class UndoHistory;
 
 // A retained raster drawing surface: a background picture with everything drawn on top of
 // it, a current point, a pen (colour, width, copy or exclusive-or mode) and a font. It is what
@@ -19,6 +20,9 @@ class QPainter;
 // Pixels are aliased. Pens wider than 1 have round caps and joins. Segments and box outlines
 // include both end points. Every change emits changed() with the touched rectangle, so a
 // widget showing the surface only has to connect that signal to its update(QRect).
+//
+// Given an undo history, the surface hands it every rectangle just before writing there, so
+// the history keeps the pixels the newest step is about to lose.
 class Surface : public QObject
 {
     Q_OBJECT
@@ -32,8 +36,17 @@ public:
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
     QRect rect() const { return m_image.rect(); }
-    // Keeps what is drawn from the top-left corner; a larger surface is white beyond it.
-    void resize(QSize size);
+    // Keeps what is drawn from the top-left corner; a larger surface is white beyond it. False,
+    // with the surface as it was, when the memory for the new size cannot be had.
+    [[nodiscard]] bool resize(QSize size);
+
+    // The history that keeps what writes replace; none (nothing kept) when null.
+    void setUndoHistory(UndoHistory *history) { m_history = history; }
+    // Undoes the history's newest step; false when there is none.
+    bool undo();
+    // Puts back the pixels of `area` as they were when the history's newest step began: a
+    // shape's preview is taken off this way before the next one is drawn.
+    void restoreStepStart(const QRect &area);
 
     // The background picture, shown from the top-left at its own size over white.
     QImage picture() const { return m_picture; }
@@ -45,9 +58,6 @@ public:
     void clear();
     // The current image, background and drawing, in QImage::Format_RGB32 at the surface's size.
     const QImage &image() const { return m_image; }
-    // A rectangle holding every pixel written since the last call (since construction at the
-    // first), and starts collecting anew. It may be larger than what changed, never smaller.
-    QRect takeWrittenArea();
 
     QPointF currentPoint() const { return m_current; }
     void setCurrentPoint(QPointF point) { m_current = point; }
@@ -68,9 +78,9 @@ public:
     // The same, starting at the current point.
     void lineTo(QPointF to, LineForm form = LineForm::Segment);
     void lineTo(QPointF to, const QColor &colour, LineForm form = LineForm::Segment);
-    // A circle outline; the current point moves to the centre.
-    void circle(QPointF centre, double radius);
-    void circle(QPointF centre, double radius, const QColor &colour);
+    // A circle outline; the current point moves to the centre. Returns the rectangle written.
+    QRect circle(QPointF centre, double radius);
+    QRect circle(QPointF centre, double radius, const QColor &colour);
     // One pixel (a dot of the pen width); the current point moves there.
     void setPixel(QPointF point);
     void setPixel(QPointF point, const QColor &colour);
@@ -97,8 +107,9 @@ public:
     QRect floodFill(QPoint seed, const QColor &border, const QColor &fill);
 
     // Rounded rectangle outline between two corners with a 20 × 20 corner ellipse, in the
-    // drawing colour and pen width; the interior is left as it is.
-    void roundRect(QPoint corner1, QPoint corner2);
+    // drawing colour and pen width; the interior is left as it is. Returns the rectangle
+    // written.
+    QRect roundRect(QPoint corner1, QPoint corner2);
 
     // Stretch copy of the part `from` of `source` into the rectangle `to` (source may be this
     // surface's own image). Shrinking keeps dark detail: the pixels that fall together are
@@ -113,9 +124,12 @@ signals:
     void changed(const QRect &area);
 
 private:
+    // The history keeps `area` before it is written.
+    void aboutToWrite(const QRect &area);
     // Paints with the pen state applied; `area` is the bounding rectangle of the shape before
     // the pen widens it.
-    void paintShape(
+    // Returns the rectangle written.
+    QRect paintShape(
         const QColor &colour, const QRectF &area, const std::function<void(QPainter &)> &paint);
     void touched(const QRect &area);
     // One device pixel in the pen's mode; false outside. The caller reports it with touched().
@@ -123,7 +137,7 @@ private:
 
     QImage m_picture;
     QImage m_image;
-    QRect m_written;
+    UndoHistory *m_history = nullptr;
     QPointF m_current;
     QColor m_colour = Qt::black;
     int m_penWidth = 1;

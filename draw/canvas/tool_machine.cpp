@@ -1,12 +1,30 @@
 #include "tool_machine.h"
 
+#include "tools/eraser_tool.h"
+#include "tools/fill_tool.h"
+#include "tools/pen_tool.h"
+#include "tools/picker_tool.h"
+#include "tools/polygon_tool.h"
+#include "tools/redrawn_shape_tool.h"
+#include "tools/request_tools.h"
+#include "tools/selection_tool.h"
+#include "tools/spray_tool.h"
+#include "tools/stamp_tool.h"
+#include "tools/xor_shape_tool.h"
+
 #include <QLocale>
 
 namespace {
 
-// The spray's timer asks for 1 ms; the system it was made for ticks about every 16 ms, which
-// gives the spray its density, so that rate is used here.
-constexpr int kSprayInterval = 16;
+// Makes a tool, keeps it in the table and hands back its own type.
+template <typename T, typename... Arguments>
+T *add(std::map<Tool, std::unique_ptr<CanvasTool>> &tools, Tool code, Arguments &&...arguments)
+{
+    auto tool = std::make_unique<T>(std::forward<Arguments>(arguments)...);
+    T *kept = tool.get();
+    tools[code] = std::move(tool);
+    return kept;
+}
 
 } // namespace
 
@@ -15,11 +33,33 @@ ToolMachine::ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent)
     , m_canvas(canvas)
     , m_history(history)
 {
-    m_sprayTimer.setObjectName(QStringLiteral("sprayTimer"));
-    m_sprayTimer.setInterval(kSprayInterval);
-    connect(&m_sprayTimer, &QTimer::timeout, this, &ToolMachine::sprayTick);
-    m_stamp = QImage(kStampSize, QImage::Format_RGB32);
-    m_stamp.fill(Qt::white);
+    m_canvas.setUndoHistory(&m_history);
+    add<PenTool>(m_tools, Tool::Pen, *this);
+    m_eraser = add<EraserTool>(m_tools, Tool::Eraser, *this);
+    add<FillTool>(m_tools, Tool::Fill, *this);
+    add<XorShapeTool>(m_tools, Tool::Line, *this, Surface::LineForm::Segment);
+    add<XorShapeTool>(m_tools, Tool::Rectangle, *this, Surface::LineForm::Box);
+    add<CircleTool>(m_tools, Tool::Circle, *this);
+    add<TextTool>(m_tools, Tool::Text, *this);
+    add<WaveformTool>(m_tools, Tool::Waveform, *this);
+    add<MoveTool>(m_tools, Tool::Move, *this);
+    m_spray = add<SprayTool>(m_tools, Tool::Spray, m_canvas);
+    add<RoundRectTool>(m_tools, Tool::RoundRect, *this);
+    add<PickerTool>(m_tools, Tool::Picker, *this);
+    m_polygon = add<PolygonTool>(m_tools, Tool::Polygon, *this);
+    m_stamp = add<StampTool>(m_tools, Tool::Stamp, *this);
+    m_selection = add<SelectionTool>(m_tools, Tool::Selection, *this);
+}
+
+ToolMachine::~ToolMachine()
+{
+    m_canvas.setUndoHistory(nullptr);
+}
+
+CanvasTool *ToolMachine::current() const
+{
+    const auto found = m_tools.find(m_tool);
+    return found == m_tools.end() ? nullptr : found->second.get();
 }
 
 QString ToolMachine::positionText(QPointF at)
@@ -40,8 +80,8 @@ void ToolMachine::chooseTool(Tool tool)
         m_canvas.setPenWidth(1);
     }
     // An unarmed or abandoned stamp would otherwise stay on the canvas and swallow presses.
-    if (m_stampVisible)
-        dropStamp();
+    if (m_stamp->visible())
+        m_stamp->cancel();
 }
 
 void ToolMachine::chooseMove()
@@ -53,9 +93,8 @@ void ToolMachine::chooseMove()
 void ToolMachine::chooseStamp()
 {
     m_tool = Tool::Stamp;
-    m_stampVisible = true;
+    m_stamp->show();
     emit statusTextChanged(toolStatusText(Tool::Stamp));
-    emit overlaysChanged();
 }
 
 void ToolMachine::setPrimaryColour(const QColor &colour)
@@ -79,210 +118,138 @@ void ToolMachine::setWidthPosition(int position)
 
 void ToolMachine::undo()
 {
-    if (const auto snapshot = m_history.pop())
-        m_canvas.setPicture(*snapshot);
+    m_canvas.undo();
 }
 
 void ToolMachine::press(QPointF at, Qt::MouseButton button)
 {
-    if (overStamp(at)) {
-        pressStamp();
+    m_history.beginStep(m_canvas.size());
+    if (m_stamp->contains(at)) {
+        if (m_tool == Tool::Stamp)
+            m_stamp->print();
         return;
     }
     if (button == Qt::RightButton)
         m_canvas.setDrawColour(m_secondary);
     else if (button == Qt::LeftButton)
         m_canvas.setDrawColour(m_primary);
-    m_history.push(m_canvas.image(), m_canvas.takeWrittenArea());
-    pressTool(at, button);
+    if (CanvasTool *tool = current())
+        tool->press(at, button);
 }
 
 void ToolMachine::move(QPointF at, Qt::MouseButtons buttons)
 {
     // Without a held button the pointer over the stamp moves the stamp's box, not the canvas.
-    if (buttons == Qt::NoButton && overStamp(at))
+    if (buttons == Qt::NoButton && m_stamp->contains(at))
         return;
-    moveTool(at, buttons != Qt::NoButton);
+    if (CanvasTool *tool = current())
+        tool->move(at, buttons != Qt::NoButton);
     emit positionTextChanged(positionText(at));
 }
 
 void ToolMachine::release(QPointF at, Qt::MouseButton)
 {
-    releaseTool(at);
+    if (CanvasTool *tool = current())
+        tool->release(at);
 }
 
-void ToolMachine::pressTool(QPointF at, Qt::MouseButton button)
+void ToolMachine::doubleClick(QPointF at)
 {
-    switch (m_tool) {
-    case Tool::Pen:
-        penPress(at);
-        break;
-    case Tool::Eraser:
-        eraserPress(at);
-        break;
-    case Tool::Fill:
-        fillPress(at);
-        break;
-    case Tool::Line:
-    case Tool::Rectangle:
-        xorShapePress(at);
-        break;
-    case Tool::Circle:
-        circlePress(at);
-        break;
-    case Tool::Text:
-        m_canvas.setCurrentPoint(at);
-        emit textRequested();
-        break;
-    case Tool::Waveform:
-        emit waveformRequested(at);
-        break;
-    case Tool::Move:
-        movePress(at);
-        break;
-    case Tool::Spray:
-        sprayPress(at);
-        break;
-    case Tool::RoundRect:
-        roundRectPress(at);
-        break;
-    case Tool::Picker:
-        pickerPress(at, button);
-        break;
-    case Tool::Polygon:
-        polygonPress(at);
-        break;
-    case Tool::Selection:
-        selectionPress(at);
-        break;
-    default:
-        break;
-    }
+    if (CanvasTool *tool = current())
+        tool->doubleClick(at);
 }
 
-void ToolMachine::moveTool(QPointF at, bool held)
+void ToolMachine::sprayTick()
 {
-    switch (m_tool) {
-    case Tool::Pen:
-        penMove(at, held);
-        break;
-    case Tool::Eraser:
-        eraserMove(at, held);
-        break;
-    case Tool::Line:
-    case Tool::Rectangle:
-        xorShapeMove(at, held);
-        break;
-    case Tool::Circle:
-        circleMove(at, held);
-        break;
-    case Tool::Move:
-        moveMove(at, held);
-        break;
-    case Tool::Spray:
-        sprayMove(at, held);
-        break;
-    case Tool::RoundRect:
-        roundRectMove(at, held);
-        break;
-    case Tool::Polygon:
-        polygonMove(at);
-        break;
-    case Tool::Selection:
-        selectionMove(at, held);
-        break;
-    case Tool::Stamp:
-        if (m_placing) {
-            m_stampAt = roundedPoint(at) - QPoint(kStampOffset, kStampOffset);
-            m_stampPointer = QPointF(at.x(), roundHalfEven(at.y()));
-            emit overlaysChanged();
-        }
-        break;
-    default:
-        break;
-    }
+    m_spray->tick();
 }
 
-void ToolMachine::releaseTool(QPointF at)
+bool ToolMachine::spraying() const
 {
-    switch (m_tool) {
-    case Tool::Pen:
-        penRelease();
-        break;
-    case Tool::Eraser:
-        eraserRelease();
-        break;
-    case Tool::Line:
-    case Tool::Rectangle:
-        xorShapeRelease();
-        break;
-    case Tool::Circle:
-        circleRelease(at);
-        break;
-    case Tool::Move:
-        moveRelease();
-        break;
-    case Tool::Spray:
-        sprayRelease();
-        break;
-    case Tool::Polygon:
-        polygonMove(at);
-        break;
-    case Tool::Selection:
-        selectionRelease(at);
-        break;
-    default:
-        break;
-    }
+    return m_spray->spraying();
 }
 
-void ToolMachine::movePress(QPointF at)
+void ToolMachine::setRandomSeed(quint32 seed)
 {
-    m_drag.move = true;
-    m_start = at;
+    m_spray->setRandomSeed(seed);
 }
 
-void ToolMachine::moveMove(QPointF at, bool held)
+void ToolMachine::cut()
 {
-    if (held && m_drag.move)
-        emit canvasMoveRequested(at - m_start);
+    m_selection->cut();
 }
 
-void ToolMachine::moveRelease()
+void ToolMachine::copy()
 {
-    emit cursorChanged(Qt::ArrowCursor);
-    m_drag.move = false;
+    m_selection->copy();
+}
+
+void ToolMachine::paste()
+{
+    m_selection->paste();
+}
+
+const QImage &ToolMachine::clipboard() const
+{
+    return m_selection->clipboard();
+}
+
+QRect ToolMachine::selectionRegion() const
+{
+    return m_selection->region();
+}
+
+const std::array<QLineF, 4> &ToolMachine::selectionEdges() const
+{
+    return m_selection->edges();
 }
 
 void ToolMachine::armStamp(const QImage &preview)
 {
-    Surface stamp(preview.size().expandedTo(kStampSize));
-    stamp.transparentCopy(preview, preview.rect(), QPoint(0, 0));
-    m_stamp = stamp.image();
-    m_placing = true;
-    emit overlaysChanged();
+    m_stamp->arm(preview);
 }
 
-void ToolMachine::pressStamp()
+bool ToolMachine::placing() const
 {
-    m_history.push(m_canvas.image(), m_canvas.takeWrittenArea());
-    if (m_tool != Tool::Stamp)
-        return;
-    m_canvas.transparentCopy(m_stamp, m_stamp.rect(),
-        QPoint(roundHalfEven(m_stampPointer.x() - kStampOffset),
-            int(m_stampPointer.y()) - kStampOffset));
-    dropStamp();
+    return m_stamp->placing();
 }
 
-bool ToolMachine::overStamp(QPointF at) const
+bool ToolMachine::stampVisible() const
 {
-    return m_stampVisible && stampRect().contains(at.toPoint());
+    return m_stamp->visible();
 }
 
-void ToolMachine::dropStamp()
+QRect ToolMachine::stampRect() const
 {
-    m_placing = false;
-    m_stampVisible = false;
-    m_stamp.fill(Qt::white);
-    emit overlaysChanged();
+    return m_stamp->rect();
+}
+
+const QImage &ToolMachine::stamp() const
+{
+    return m_stamp->stamp();
+}
+
+bool ToolMachine::eraserVisible() const
+{
+    return m_eraser->squareVisible();
+}
+
+QRectF ToolMachine::eraserSquare() const
+{
+    return m_eraser->square();
+}
+
+bool ToolMachine::rubberVisible() const
+{
+    return m_polygon->rubberVisible();
+}
+
+QLineF ToolMachine::rubberLine() const
+{
+    return m_polygon->rubberLine();
+}
+
+QColor ToolMachine::rubberColour() const
+{
+    return m_polygon->rubberColour();
 }

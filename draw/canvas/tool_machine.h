@@ -1,31 +1,40 @@
 #pragma once
 
-#include "stamp_geometry.h"
 #include "surface.h"
 #include "tool_codes.h"
 #include "undo_history.h"
 
 #include <QLineF>
 #include <QObject>
-#include <QRandomGenerator>
-#include <QTimer>
-#include <array>
 
-// The canvas's tools as a state machine: it takes the canvas's mouse events in canvas pixels,
-// draws on the Surface, records an undo snapshot at every press, and keeps what the canvas shows
-// on top of the drawing (eraser square, selection edges, polygon rubber line, component stamp)
-// as plain state that a widget paints. It needs no window, so tests drive it directly.
+#include <array>
+#include <map>
+#include <memory>
+
+class CanvasTool;
+class EraserTool;
+class PolygonTool;
+class SelectionTool;
+class SprayTool;
+class StampTool;
+
+// The canvas's tools: the table of tools (one class each, in tools/), the colours and line width
+// they share, and the undo step each press begins. It takes the canvas's mouse events in canvas
+// pixels and hands them to the current tool. It needs no window, so tests drive it directly.
 //
-// Every press on the canvas pushes a snapshot and then runs the tool; a press on the armed
+// Every press on the canvas begins an undo step and then runs the tool; a press on the armed
 // component stamp prints the stamp instead. Things that need a window (the text and waveform
 // windows, moving the canvas widget) are asked for by signals.
 class ToolMachine : public QObject
 {
     Q_OBJECT
 public:
+    // The machine makes the canvas keep what it overwrites in the history.
     ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent = nullptr);
+    ~ToolMachine() override;
 
     Tool tool() const { return m_tool; }
+    Surface &canvas() { return m_canvas; }
 
     // A tool-box button: the tool, its status text, the arrow pointer (the eraser keeps the
     // pointer); the pen also goes back to the first line width.
@@ -38,21 +47,21 @@ public:
     void press(QPointF at, Qt::MouseButton button);
     void move(QPointF at, Qt::MouseButtons buttons);
     void release(QPointF at, Qt::MouseButton button);
-    // Closes the current polygon, whatever the tool.
+    // The second press of a double-click: only the polygon acts on it, closing the polygon.
     void doubleClick(QPointF at);
     // One burst of the spray; the spray's timer calls it while a spray press is held.
     void sprayTick();
-    bool spraying() const { return m_sprayTimer.isActive(); }
-    void setRandomSeed(quint32 seed) { m_random.seed(seed); }
+    bool spraying() const;
+    void setRandomSeed(quint32 seed);
 
-    // Restores the newest snapshot; nothing when there is none. Tool and colours stay.
+    // Undoes the newest step; nothing when there is none. Tool and colours stay.
     void undo();
 
     // Clipboard of the selection; each does nothing until a selection was dragged.
     void cut();
     void copy();
     void paste();
-    const QImage &clipboard() const { return m_clipboard; }
+    const QImage &clipboard() const;
     // The region cut, copy and paste use: from the press corner, the dragged width to the right
     // and the dragged height downwards.
     QRect selectionRegion() const;
@@ -60,10 +69,10 @@ public:
     // The component window's preview becomes the stamp (white is transparent) and the stamp
     // follows the pointer.
     void armStamp(const QImage &preview);
-    bool placing() const { return m_placing; }
-    bool stampVisible() const { return m_stampVisible; }
-    QRect stampRect() const { return QRect(m_stampAt, m_stamp.size()); }
-    const QImage &stamp() const { return m_stamp; }
+    bool placing() const;
+    bool stampVisible() const;
+    QRect stampRect() const;
+    const QImage &stamp() const;
 
     QColor primaryColour() const { return m_primary; }
     QColor secondaryColour() const { return m_secondary; }
@@ -72,18 +81,19 @@ public:
     // The border colour of the fill: the drawing colour of the last finished pen stroke, line,
     // rectangle or circle.
     QColor lastColour() const { return m_lastColour; }
+    void setLastColour(const QColor &colour) { m_lastColour = colour; }
 
     // The line-width list position, counted from 0; the pen width is position + 1.
     int widthPosition() const { return m_widthPosition; }
     void setWidthPosition(int position);
 
-    bool eraserVisible() const { return m_eraserVisible; }
-    QRectF eraserSquare() const { return m_eraserSquare; }
+    bool eraserVisible() const;
+    QRectF eraserSquare() const;
     // Edges 1–4 of the selection rectangle; all (0, 0) until the first selection drag.
-    const std::array<QLineF, 4> &selectionEdges() const { return m_edges; }
-    bool rubberVisible() const { return m_rubberVisible; }
-    QLineF rubberLine() const { return m_rubber; }
-    QColor rubberColour() const { return m_rubberColour; }
+    const std::array<QLineF, 4> &selectionEdges() const;
+    bool rubberVisible() const;
+    QLineF rubberLine() const;
+    QColor rubberColour() const;
 
     // "当前鼠标位置 X=12，Y=7": the pointer read-out of the status bar.
     static QString positionText(QPointF at);
@@ -104,48 +114,8 @@ signals:
     void canvasMoveRequested(QPointF delta);
 
 private:
-    void pressTool(QPointF at, Qt::MouseButton button);
-    void moveTool(QPointF at, bool held);
-    void releaseTool(QPointF at);
-    void pressStamp();
-    bool overStamp(QPointF at) const;
-    // The stamp leaves the canvas and is emptied.
-    void dropStamp();
-
-    // One file per group of tools holds these steps.
-    void penPress(QPointF at);
-    void penMove(QPointF at, bool held);
-    void penRelease();
-    void eraserPress(QPointF at);
-    void eraserMove(QPointF at, bool held);
-    void eraserRelease();
-    // Restarts the spray's timer with the burst centred at `at`.
-    void aimSpray(QPointF at);
-    void sprayPress(QPointF at);
-    void sprayMove(QPointF at, bool held);
-    void sprayRelease();
-    void fillPress(QPointF at);
-    void pickerPress(QPointF at, Qt::MouseButton button);
-    void xorShapePress(QPointF at);
-    void xorShapeMove(QPointF at, bool held);
-    void xorShapeRelease();
-    // Circle and rounded rectangle are drawn afresh over the canvas as it was at the press.
-    void redrawnShapePress(QPointF at);
-    void circlePress(QPointF at);
-    void circleMove(QPointF at, bool held);
-    void circleRelease(QPointF at);
-    void redrawCircle(QPointF at);
-    void roundRectPress(QPointF at);
-    void roundRectMove(QPointF at, bool held);
-    void polygonPress(QPointF at);
-    void polygonMove(QPointF at);
-    void selectionPress(QPointF at);
-    void selectionMove(QPointF at, bool held);
-    void selectionRelease(QPointF at);
-    void placeEdges(QPointF corner);
-    void movePress(QPointF at);
-    void moveMove(QPointF at, bool held);
-    void moveRelease();
+    // The current tool; none for the zoom and before any choice.
+    CanvasTool *current() const;
 
     Surface &m_canvas;
     UndoHistory &m_history;
@@ -156,37 +126,11 @@ private:
     QColor m_lastColour = Qt::black;
     int m_widthPosition = 0;
 
-    // Drag flags of the tools; the rounded rectangle's is never cleared once set.
-    struct Drags
-    {
-        bool pen = false, eraser = false, line = false, rectangle = false, circle = false,
-             roundRect = false, spray = false, selection = false, move = false;
-    } m_drag;
-
-    QPointF m_start, m_end;
-    QImage m_shapeBase; // the canvas when a circle or rounded rectangle began
-
-    bool m_eraserVisible = false;
-    QRectF m_eraserSquare;
-
-    QTimer m_sprayTimer;
-    QRandomGenerator m_random { QRandomGenerator::securelySeeded() };
-    QPointF m_sprayCentre;
-
-    bool m_polyFirst = true;
-    QPoint m_polyFirstVertex, m_polyLastVertex;
-    bool m_rubberVisible = false;
-    QLineF m_rubber;
-    QColor m_rubberColour;
-
-    QPointF m_sel1, m_sel2;
-    bool m_selected = false;
-    std::array<QLineF, 4> m_edges {};
-    QImage m_clipboard;
-
-    QImage m_stamp;
-    QPoint m_stampAt;
-    bool m_stampVisible = false;
-    bool m_placing = false;
-    QPointF m_stampPointer; // depx, and depy already rounded
+    std::map<Tool, std::unique_ptr<CanvasTool>> m_tools;
+    // The tools whose state the canvas widget and the commands read.
+    EraserTool *m_eraser = nullptr;
+    SprayTool *m_spray = nullptr;
+    PolygonTool *m_polygon = nullptr;
+    SelectionTool *m_selection = nullptr;
+    StampTool *m_stamp = nullptr;
 };

@@ -1,102 +1,123 @@
 #include "undo_history.h"
 
 #include <QPainter>
+
 #include <cstring>
 
 namespace {
 
-constexpr int kTile = 64;
+constexpr int kTile = UndoHistory::kTileSide;
 
-QImage asRgb32(const QImage &image)
+// Copies `part` (in canvas pixels) of a tile whose top-left corner lies at `origin` into the
+// canvas; both are QImage::Format_RGB32.
+void putBack(QImage &canvas, const QImage &tile, QPoint origin, const QRect &part)
 {
-    return image.format() == QImage::Format_RGB32 ? image
-                                                  : image.convertToFormat(QImage::Format_RGB32);
+    const size_t bytes = size_t(part.width()) * sizeof(QRgb);
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(canvas.scanLine(y) + part.left() * sizeof(QRgb),
+            tile.constScanLine(y - origin.y()) + (part.left() - origin.x()) * sizeof(QRgb), bytes);
 }
 
 } // namespace
 
-void UndoHistory::push(const QImage &image, const std::optional<QRect> &changed)
+void UndoHistory::setBudget(qsizetype bytes)
 {
-    const QImage snapshot = asRgb32(image);
-    if (!m_newest.isNull())
-        m_older.push_back(difference(m_newest, snapshot, changed));
-    m_newest = snapshot;
-    while (count() > kCapacity)
-        m_older.pop_front();
+    m_budget = bytes;
+    keepWithinBudget();
 }
 
-std::optional<QImage> UndoHistory::pop()
+void UndoHistory::beginStep(QSize canvasSize)
 {
-    if (m_newest.isNull())
-        return std::nullopt;
-    QImage result = m_newest;
-    if (m_older.empty()) {
-        m_newest = QImage();
-    } else {
-        m_newest = apply(m_newest, m_older.back());
-        m_older.pop_back();
+    Step step;
+    step.size = canvasSize;
+    step.columns = (canvasSize.width() + kTile - 1) / kTile;
+    step.rows = (canvasSize.height() + kTile - 1) / kTile;
+    m_steps.push_back(std::move(step));
+    while (count() > kCapacity) {
+        m_bytes -= m_steps.front().bytes;
+        m_steps.pop_front();
     }
-    return result;
+}
+
+void UndoHistory::save(const QImage &canvas, const QRect &area)
+{
+    if (m_steps.empty())
+        return;
+    Step &step = m_steps.back();
+    if (canvas.size() != step.size)
+        return;
+    const QRect part = area & canvas.rect();
+    if (part.isEmpty())
+        return;
+    for (int row = part.top() / kTile; row <= part.bottom() / kTile; ++row) {
+        for (int column = part.left() / kTile; column <= part.right() / kTile; ++column) {
+            const int number = row * step.columns + column;
+            if (step.tiles.count(number))
+                continue;
+            const QRect place = QRect(column * kTile, row * kTile, kTile, kTile) & canvas.rect();
+            const QImage tile = canvas.copy(place).convertToFormat(QImage::Format_RGB32);
+            step.bytes += tile.sizeInBytes();
+            m_bytes += tile.sizeInBytes();
+            step.tiles.emplace(number, tile);
+        }
+    }
+    keepWithinBudget();
+}
+
+void UndoHistory::keepWithinBudget()
+{
+    while (m_bytes > m_budget && m_steps.size() > 1) {
+        m_bytes -= m_steps.front().bytes;
+        m_steps.pop_front();
+    }
+}
+
+bool UndoHistory::undo(QImage &canvas)
+{
+    if (m_steps.empty())
+        return false;
+    const Step step = std::move(m_steps.back());
+    m_steps.pop_back();
+    m_bytes -= step.bytes;
+    if (canvas.size() != step.size) {
+        // Since the size changed, every tile was kept: the step's picture is whole.
+        QImage resized(canvas.size(), QImage::Format_RGB32);
+        resized.fill(Qt::white);
+        resized.setDotsPerMeterX(canvas.dotsPerMeterX());
+        resized.setDotsPerMeterY(canvas.dotsPerMeterY());
+        canvas = resized;
+    }
+    for (const auto &[number, tile] : step.tiles) {
+        const QPoint origin(number % step.columns * kTile, number / step.columns * kTile);
+        const QRect part = QRect(origin, tile.size()) & canvas.rect();
+        if (!part.isEmpty())
+            putBack(canvas, tile, origin, part);
+    }
+    return true;
+}
+
+void UndoHistory::restoreStepStart(QImage &canvas, const QRect &area) const
+{
+    if (m_steps.empty())
+        return;
+    const Step &step = m_steps.back();
+    const QRect part = area & canvas.rect();
+    if (canvas.size() != step.size || part.isEmpty())
+        return;
+    for (int row = part.top() / kTile; row <= part.bottom() / kTile; ++row) {
+        for (int column = part.left() / kTile; column <= part.right() / kTile; ++column) {
+            // A tile not kept was not written since the step began.
+            const auto kept = step.tiles.find(row * step.columns + column);
+            if (kept == step.tiles.end())
+                continue;
+            const QPoint origin(column * kTile, row * kTile);
+            putBack(canvas, kept->second, origin, QRect(origin, kept->second.size()) & part);
+        }
+    }
 }
 
 void UndoHistory::clear()
 {
-    m_older.clear();
-    m_newest = QImage();
-}
-
-qsizetype UndoHistory::deltaBytes() const
-{
-    qsizetype bytes = 0;
-    for (const Delta &delta : m_older)
-        for (const Tile &tile : delta.tiles)
-            bytes += tile.pixels.sizeInBytes();
-    return bytes;
-}
-
-UndoHistory::Delta UndoHistory::difference(
-    const QImage &older, const QImage &newer, const std::optional<QRect> &changed)
-{
-    if (older.size() != newer.size())
-        return { older.size(), { { QPoint(0, 0), older } } };
-    Delta delta { older.size(), {} };
-    // Pixels shared with the newer snapshot cannot differ.
-    if (older.constBits() == newer.constBits())
-        return delta;
-    const QRect area = changed ? *changed & older.rect() : older.rect();
-    if (area.isEmpty())
-        return delta;
-    const int firstX = area.left() / kTile * kTile, firstY = area.top() / kTile * kTile;
-    for (int ty = firstY; ty <= area.bottom(); ty += kTile) {
-        const int rows = qMin(kTile, older.height() - ty);
-        for (int tx = firstX; tx <= area.right(); tx += kTile) {
-            const int columns = qMin(kTile, older.width() - tx);
-            const size_t bytes = size_t(columns) * sizeof(QRgb);
-            bool same = true;
-            for (int y = ty; y < ty + rows && same; ++y) {
-                const uchar *a = older.constScanLine(y) + tx * sizeof(QRgb);
-                const uchar *b = newer.constScanLine(y) + tx * sizeof(QRgb);
-                same = std::memcmp(a, b, bytes) == 0;
-            }
-            if (!same)
-                delta.tiles.append({ QPoint(tx, ty), older.copy(tx, ty, columns, rows) });
-        }
-    }
-    return delta;
-}
-
-QImage UndoHistory::apply(const QImage &newer, const Delta &delta)
-{
-    if (delta.size != newer.size())
-        return delta.tiles.front().pixels;
-    if (delta.tiles.isEmpty())
-        return newer;
-    QImage older = newer.copy();
-    for (const Tile &tile : delta.tiles) {
-        const size_t bytes = size_t(tile.pixels.width()) * sizeof(QRgb);
-        for (int y = 0; y < tile.pixels.height(); ++y)
-            std::memcpy(older.scanLine(tile.at.y() + y) + tile.at.x() * sizeof(QRgb),
-                tile.pixels.constScanLine(y), bytes);
-    }
-    return older;
+    m_steps.clear();
+    m_bytes = 0;
 }

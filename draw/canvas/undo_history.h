@@ -1,50 +1,59 @@
 #pragma once
 
 #include <QImage>
-#include <QList>
-#include <deque>
-#include <optional>
+#include <QRect>
 
-// The newest snapshots of the canvas, one per press, for undo. When a push would exceed the
-// capacity, the oldest snapshot is dropped, so the newest 101 steps always survive.
+#include <deque>
+#include <unordered_map>
+
+// The canvas's undo steps. A step begins at every press; from then on, before the canvas
+// writes a rectangle, the 64 × 64 tiles of that rectangle not yet kept for the step are copied
+// here (copy on write). Undoing a step puts back only those tiles, so strokes and undos cost
+// what they touch, not the size of the canvas.
 //
-// Only the newest snapshot is kept whole (it shares its pixels with the canvas until the canvas
-// changes); each older one is kept as the 64 × 64 tiles in which it differs from the next newer
-// snapshot, so a history of small strokes on a large canvas costs little memory.
+// The newest 101 steps are kept. A memory budget (256 MiB unless set) drops the oldest steps
+// beyond it, never the newest, so the last press can always be undone.
 class UndoHistory
 {
 public:
     static constexpr int kCapacity = 101;
+    static constexpr int kTileSide = 64;
+    static constexpr qsizetype kDefaultBudget = qsizetype(256) * 1024 * 1024;
 
-    // `changed`, when given, holds every pixel in which the image differs from the newest
-    // snapshot held; only there are the two compared, so a press on a large canvas after a
-    // small stroke does not read the whole picture.
-    void push(const QImage &image, const std::optional<QRect> &changed = std::nullopt);
-    // The newest snapshot, removed from the history; nothing when the history is empty.
-    std::optional<QImage> pop();
+    void setBudget(qsizetype bytes);
+    qsizetype budget() const { return m_budget; }
+
+    // A new step: what the canvas of this size holds now is what undoing it brings back.
+    void beginStep(QSize canvasSize);
+    // Before the canvas writes `area`: keeps the tiles of it not yet kept for the newest step.
+    // A canvas of another size than the step began with has been kept whole already.
+    void save(const QImage &canvas, const QRect &area);
+    // Puts the newest step's tiles back into the canvas and forgets the step; false when there
+    // is none. A canvas that changed size since keeps its new size, with the picture of the
+    // step's start at its top-left corner on white.
+    bool undo(QImage &canvas);
+    // The pixels of `area` as they were when the newest step began.
+    void restoreStepStart(QImage &canvas, const QRect &area) const;
     void clear();
-    int count() const { return m_newest.isNull() ? 0 : int(m_older.size()) + 1; }
-    // Bytes of pixel data held by the older snapshots' tiles (the newest is shared).
-    qsizetype deltaBytes() const;
+
+    int count() const { return int(m_steps.size()); }
+    // Bytes of pixels the kept tiles hold.
+    qsizetype bytes() const { return m_bytes; }
 
 private:
-    struct Tile
-    {
-        QPoint at;
-        QImage pixels;
-    };
-    // An older snapshot as the changes that turn the next newer snapshot back into it; a
-    // snapshot of another size is kept whole as a single tile.
-    struct Delta
+    struct Step
     {
         QSize size;
-        QList<Tile> tiles;
+        int columns = 0;
+        int rows = 0;
+        // Tile number (row × columns + column) to its pixels at the step's start.
+        std::unordered_map<int, QImage> tiles;
+        qsizetype bytes = 0;
     };
 
-    static Delta difference(
-        const QImage &older, const QImage &newer, const std::optional<QRect> &changed);
-    static QImage apply(const QImage &newer, const Delta &delta);
+    void keepWithinBudget();
 
-    std::deque<Delta> m_older; // oldest first
-    QImage m_newest;
+    std::deque<Step> m_steps; // oldest first
+    qsizetype m_bytes = 0;
+    qsizetype m_budget = kDefaultBudget;
 };

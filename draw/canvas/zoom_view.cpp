@@ -1,8 +1,8 @@
 #include "zoom_view.h"
 
-void ZoomView::prepare(const Surface &canvas)
+bool ZoomView::prepare(const Surface &canvas)
 {
-    m_view.resize(canvas.size());
+    return m_view.resize(canvas.size());
 }
 
 void ZoomView::enlarge(const Surface &canvas, double factor)

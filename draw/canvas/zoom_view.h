@@ -9,8 +9,9 @@
 class ZoomView
 {
 public:
-    // The zoom tool was chosen: the view takes the canvas's size.
-    void prepare(const Surface &canvas);
+    // The zoom tool was chosen: the view takes the canvas's size. False when the memory for
+    // the view cannot be had.
+    [[nodiscard]] bool prepare(const Surface &canvas);
     // The top-left 1/factor of the picture, magnified and clipped to the view.
     void enlarge(const Surface &canvas, double factor);
     // The whole picture at 1/factor in the view's top-left corner, on white.

@@ -26,11 +26,14 @@ std::optional<QSize> waveSize(const QString &heightText, const QString &widthTex
     return QSize(*width, *height);
 }
 
-void stretchPreview(Surface &preview, QSize size)
+bool stretchPreview(Surface &preview, QSize size)
 {
     Surface copy(size);
+    if (copy.size() != size)
+        return false;
     copy.stretchCopy(preview.image(), preview.rect(), QRect(QPoint(0, 0), size));
-    preview.removePicture();
-    preview.resize(size);
+    if (!preview.resize(size))
+        return false;
     preview.setPicture(copy.image());
+    return true;
 }

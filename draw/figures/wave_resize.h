@@ -16,5 +16,6 @@ inline constexpr int kMaxWaveSide = 10000;
 std::optional<QSize> waveSize(const QString &heightText, const QString &widthText);
 
 // Stretches what the preview shows to `size` and makes the result the preview's picture, so
-// later previews draw into the new size. Shrinking keeps thin dark lines.
-void stretchPreview(Surface &preview, QSize size);
+// later previews draw into the new size. Shrinking keeps thin dark lines. False, with the
+// preview as it was, when the memory for the new size cannot be had.
+[[nodiscard]] bool stretchPreview(Surface &preview, QSize size);

@@ -1,4 +1,5 @@
 // The edit menu: canvas and image size, canvas move and the custom colour.
+#include "canvas/canvas_size.h"
 #include "canvas/image_commands.h"
 #include "interaction/interaction.h"
 #include "mainframe.h"
@@ -28,7 +29,9 @@ void MainFrame::showImageDialog()
 
 void MainFrame::applyCanvasSize(const SizeEntry &size)
 {
-    m_canvas.resize(QSize(roundHalfEven(size.width), roundHalfEven(size.height)));
+    const QSize wanted(roundHalfEven(size.width), roundHalfEven(size.height));
+    if (!m_canvas.resize(wanted))
+        m_interaction->inform(canvasTooLargeText(wanted), {}, Interaction::Icon::Warning);
     followCanvasSize();
 }
 

@@ -1,4 +1,5 @@
 // The tool box, the component stamp and the text and waveform windows.
+#include "canvas/canvas_size.h"
 #include "device_window.h"
 #include "interaction/interaction.h"
 #include "intext_window.h"
@@ -17,8 +18,10 @@ const QString kAboutTitle = QStringLiteral("关于绘图工具");
 void MainFrame::chooseToolButton(Tool tool)
 {
     m_tools.chooseTool(tool);
-    if (tool == Tool::Zoom) {
-        m_zoom.prepare(m_canvas);
+    if (tool == Tool::Zoom && !m_zoom.prepare(m_canvas)) {
+        m_zoomPanel->hide();
+        m_interaction->inform(canvasTooLargeText(m_canvas.size()), {}, Interaction::Icon::Warning);
+    } else if (tool == Tool::Zoom) {
         m_zoomPanel->show();
         m_zoomPanel->raise();
     } else {

@@ -1,9 +1,11 @@
 // The look menu, the zoom panel, the maximised-window rule and the hidden display mode.
 #include "backdrop_widget.h"
+#include "canvas/canvas_size.h"
 #include "canvas/side_panel.h"
 #include "canvas/twips.h"
 #include "canvas_widget.h"
 #include "draw_resources.h"
+#include "interaction/interaction.h"
 #include "mainframe.h"
 #include "palette_widget.h"
 #include "swatch_widget.h"
@@ -84,7 +86,9 @@ void MainFrame::resizeEvent(QResizeEvent *event)
 
 void MainFrame::applyMaximisedRule()
 {
-    m_canvas.resize(maximisedCanvasSize(pixelsToTwips(frameGeometry().size(), logicalDpiX())));
+    const QSize wanted = maximisedCanvasSize(pixelsToTwips(frameGeometry().size(), logicalDpiX()));
+    if (!m_canvas.resize(wanted))
+        m_interaction->inform(canvasTooLargeText(wanted), {}, Interaction::Icon::Warning);
     m_canvasWidget->followSurfaceSize();
     placeSidePanel(SidePanelMove::LeftColumnAndTops);
 }

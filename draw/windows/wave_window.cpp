@@ -200,7 +200,9 @@ void WaveWindow::load()
 {
     const QSignalBlocker blockSlider(m_periodSlider);
     m_preview->removePicture();
-    m_preview->resize(kPreviewDesignSize);
+    // Back to the design size, never larger than the preview was at its load; should even that
+    // fail, the preview keeps its size.
+    static_cast<void>(m_preview->resize(kPreviewDesignSize));
     for (QLineEdit *box : { m_amplitude, m_frequency, m_duty, m_periods })
         box->clear();
     for (QSlider *s : findChildren<QSlider *>()) {
@@ -266,6 +268,8 @@ void WaveWindow::previewWave()
     m_insert->show();
     const WaveBoxes boxes { m_amplitude->text(), m_frequency->text(), m_duty->text(),
         m_periods->text() };
+    // The wave takes the canvas's drawing colour, as the text window's print does.
+    m_preview->setDrawColour(m_canvas.drawColour());
     drawWave(*m_preview, planWave(selectedWaveform(), boxes, m_preview->height()));
 }
 

@@ -64,6 +64,11 @@ void WimageDialog::accept()
         wrong->selectAll();
         return;
     }
-    stretchPreview(m_preview, *size);
+    if (!stretchPreview(m_preview, *size)) {
+        // No memory for that size: the preview stays and the dialog waits for a smaller one.
+        m_width->setFocus();
+        m_width->selectAll();
+        return;
+    }
     close();
 }

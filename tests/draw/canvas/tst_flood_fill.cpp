@@ -20,32 +20,79 @@ void TestFloodFill::fillsUpToBorder_data()
     QTest::addColumn<QRect>("changed");
 
     // '#' is the border colour, 'r' the fill.
-    QTest::newRow("enclosed room") << QStringList { "............", "..######....", "..#....#....",
-        "..#....#....", "..######....", "............" }
-                                   << QPoint(4, 2)
-                                   << QStringList { "............", "..######....", "..#rrrr#....",
-                                          "..#rrrr#....", "..######....", "............" }
+    QTest::newRow("enclosed room") << art(R"(
+            ............
+            ..######....
+            ..#....#....
+            ..#....#....
+            ..######....
+            ............
+        )") << QPoint(4, 2) << art(R"(
+                                           ............
+                                           ..######....
+                                           ..#rrrr#....
+                                           ..#rrrr#....
+                                           ..######....
+                                           ............
+                                       )")
                                    << QRect(3, 2, 4, 2);
-    QTest::newRow("a diagonal border holds")
-        << QStringList { "...#....", "..#.....", ".#......", "#......." } << QPoint(0, 0)
-        << QStringList { "rrr#....", "rr#.....", "r#......", "#......." } << QRect(0, 0, 3, 3);
+    QTest::newRow("a diagonal border holds") << art(R"(
+                ...#....
+                ..#.....
+                .#......
+                #.......
+            )") << QPoint(0, 0) << art(R"(
+                rrr#....
+                rr#.....
+                r#......
+                #.......
+            )") << QRect(0, 0, 3, 3);
     // Other colours than the border are painted over, also the fill colour itself, and the
     // fill does not stop or loop on pixels that already have it.
-    QTest::newRow("crosses other colours")
-        << QStringList { "#########", "#.gr.b..#", "#rrrrrr.#", "#.y.r...#", "#########" }
-        << QPoint(1, 1)
-        << QStringList { "#########", "#rrrrrrr#", "#rrrrrrr#", "#rrrrrrr#", "#########" }
-        << QRect(1, 1, 7, 3);
-    QTest::newRow("seed on the border paints nothing")
-        << QStringList { "..#..", "..#.." } << QPoint(2, 1) << QStringList { "..#..", "..#.." }
-        << QRect();
-    QTest::newRow("seed outside paints nothing")
-        << QStringList { "...", "..." } << QPoint(3, 0) << QStringList { "...", "..." } << QRect();
-    QTest::newRow("winding corridor") << QStringList { "#########", "#...#...#", "#.#.#.#.#",
-        "#.#...#.#", "#.#####.#", "#.......#", "#########" }
-                                      << QPoint(3, 1)
-                                      << QStringList { "#########", "#rrr#rrr#", "#r#r#r#r#",
-                                             "#r#rrr#r#", "#r#####r#", "#rrrrrrr#", "#########" }
+    QTest::newRow("crosses other colours") << art(R"(
+                #########
+                #.gr.b..#
+                #rrrrrr.#
+                #.y.r...#
+                #########
+            )") << QPoint(1, 1) << art(R"(
+                #########
+                #rrrrrrr#
+                #rrrrrrr#
+                #rrrrrrr#
+                #########
+            )") << QRect(1, 1, 7, 3);
+    QTest::newRow("seed on the border paints nothing") << art(R"(
+                ..#..
+                ..#..
+            )") << QPoint(2, 1) << art(R"(
+                ..#..
+                ..#..
+            )") << QRect();
+    QTest::newRow("seed outside paints nothing") << art(R"(
+                ...
+                ...
+            )") << QPoint(3, 0) << art(R"(
+                ...
+                ...
+            )") << QRect();
+    QTest::newRow("winding corridor") << art(R"(
+            #########
+            #...#...#
+            #.#.#.#.#
+            #.#...#.#
+            #.#####.#
+            #.......#
+            #########
+        )") << QPoint(3, 1) << art(R"(
+                                              #########
+                                              #rrr#rrr#
+                                              #r#r#r#r#
+                                              #r#rrr#r#
+                                              #r#####r#
+                                              #rrrrrrr#
+                                              #########
+                                          )")
                                       << QRect(1, 1, 7, 5);
 }
 

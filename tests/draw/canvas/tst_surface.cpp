@@ -28,15 +28,26 @@ void TestSurface::linesIncludeBothEnds()
     surface.line(QPointF(1, 1), QPointF(5, 1));
     // Corners given bottom-right first draw the same box.
     surface.line(QPointF(5, 4), QPointF(1, 2), Surface::LineForm::Box);
-    QCOMPARE(asciiFromImage(surface.image()),
-        (QStringList { "........", ".#####..", ".#####..", ".#...#..", ".#####..", "........" }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+                ........
+                .#####..
+                .#####..
+                .#...#..
+                .#####..
+                ........
+            )"));
     QCOMPARE(surface.currentPoint(), QPointF(1, 2));
 }
 
 void TestSurface::xorTwiceRestores()
 {
     Surface surface(QSize(6, 4));
-    surface.setPicture(imageFromAscii({ "..##..", "rr##bb", "......", "######" }));
+    surface.setPicture(imageFromAscii(art(R"(
+            ..##..
+            rr##bb
+            ......
+            ######
+        )")));
     const QImage before = surface.image();
     surface.setDrawMode(Surface::DrawMode::Xor);
     surface.line(QPointF(0, 0), QPointF(5, 3), QColor(0, 255, 255), Surface::LineForm::Box);
@@ -66,11 +77,22 @@ void TestSurface::wideFilledBoxExtendsByHalfThePen()
 void TestSurface::pictureUnderDrawing()
 {
     Surface surface(QSize(5, 3));
-    surface.setPicture(imageFromAscii({ "rr", "rr" }));
+    surface.setPicture(imageFromAscii(art(R"(
+            rr
+            rr
+        )")));
     surface.line(QPointF(4, 0), QPointF(4, 2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "rr..#", "rr..#", "....#" }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            rr..#
+            rr..#
+            ....#
+        )"));
     surface.clear();
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "rr...", "rr...", "....." }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            rr...
+            rr...
+            .....
+        )"));
     surface.removePicture();
     QCOMPARE(countPixels(surface.image(), qRgb(255, 255, 255)), 15);
 }
@@ -79,42 +101,81 @@ void TestSurface::resizeKeepsTopLeft()
 {
     Surface surface(QSize(3, 2));
     surface.line(QPointF(0, 0), QPointF(2, 1), Surface::LineForm::FilledBox);
-    surface.resize(QSize(4, 3));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "###.", "###.", "...." }));
-    surface.resize(QSize(2, 1));
+    QVERIFY(surface.resize(QSize(4, 3)));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            ###.
+            ###.
+            ....
+        )"));
+    QVERIFY(surface.resize(QSize(2, 1)));
     QCOMPARE(asciiFromImage(surface.image()), (QStringList { "##" }));
 }
 
 void TestSurface::negativeSizesMirror()
 {
-    const QImage picture = imageFromAscii({ "r#..", "...b" });
+    const QImage picture = imageFromAscii(art(R"(
+            r#..
+            ...b
+        )"));
     Surface surface(QSize(4, 2));
     surface.paintPicture(picture, QPointF(4, 0), QSizeF(-4, 2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "..#r", "b..." }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            ..#r
+            b...
+        )"));
     surface.paintPicture(picture, QPointF(0, 2), QSizeF(4, -2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "...b", "r#.." }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            ...b
+            r#..
+        )"));
     // A part of the picture, stretched.
     surface.paintPicture(picture, QPointF(0, 0), QSizeF(4, 2), QRectF(0, 0, 2, 1));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "rr##", "rr##" }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            rr##
+            rr##
+        )"));
 }
 
 void TestSurface::transparentCopySkipsWhite()
 {
     Surface surface(QSize(5, 3));
-    surface.setPicture(imageFromAscii({ "rrrrr", "rrrrr", "rrrrr" }));
-    surface.transparentCopy(imageFromAscii({ ".#.", "#.#" }), QRect(0, 0, 3, 2), QPoint(3, 2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "rrrrr", "rrrrr", "rrrr#" }));
+    surface.setPicture(imageFromAscii(art(R"(
+            rrrrr
+            rrrrr
+            rrrrr
+        )")));
+    surface.transparentCopy(imageFromAscii(art(R"(
+            .#.
+            #.#
+        )")),
+        QRect(0, 0, 3, 2), QPoint(3, 2));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            rrrrr
+            rrrrr
+            rrrr#
+        )"));
 }
 
 void TestSurface::shrinkingKeepsThinDarkLines()
 {
-    const QImage source = imageFromAscii({ "...#....", "...#....", "...#....", "...#...." });
+    const QImage source = imageFromAscii(art(R"(
+            ...#....
+            ...#....
+            ...#....
+            ...#....
+        )"));
     Surface surface(QSize(4, 2));
     surface.stretchCopy(source, source.rect(), QRect(0, 0, 4, 2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { ".#..", ".#.." }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            .#..
+            .#..
+        )"));
     // Enlarging repeats pixels; the surface's own image may be the source.
     surface.stretchCopy(surface.image(), QRect(0, 0, 2, 1), QRect(0, 0, 4, 2));
-    QCOMPARE(asciiFromImage(surface.image()), (QStringList { "..##", "..##" }));
+    QCOMPARE(asciiFromImage(surface.image()), art(R"(
+            ..##
+            ..##
+        )"));
 }
 
 void TestSurface::colourReadsOutsideGiveNothing()

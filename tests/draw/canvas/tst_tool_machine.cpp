@@ -58,7 +58,7 @@ private slots:
     void eraserSquareFollowsTheWidthList();
     void eraserPaintsWhite();
     void polygonClosesOnDoubleClick();
-    void doubleClickRedrawsTheClosingEdge();
+    void doubleClickWithOtherToolsLeavesNoInk();
     void selectionRegionStartsAtThePressCorner();
     void cutLeavesWhiteAndSecondPastePutsWhite();
     void pickerReadsBothColours();
@@ -111,19 +111,31 @@ void TestToolMachine::fillFromTheBorderColourDoesNothing()
     board.tools.setPrimaryColour(Qt::red);
     board.tools.chooseTool(Tool::Fill);
     board.click(QPointF(0, 0));
-    QCOMPARE(board.ascii(), (QStringList { "......", ".#....", "......" }));
+    QCOMPARE(board.ascii(), art(R"(
+            ......
+            .#....
+            ......
+        )"));
 }
 
 void TestToolMachine::shapesDraggedFromBottomRight_data()
 {
     QTest::addColumn<Tool>("tool");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("rectangle") << Tool::Rectangle
-                               << QStringList { "........", ".#####..", ".#...#..", ".#####..",
-                                      "........" };
-    QTest::newRow("line") << Tool::Line
-                          << QStringList { "........", ".##.....", "...##...", ".....#..",
-                                 "........" };
+    QTest::newRow("rectangle") << Tool::Rectangle << art(R"(
+                                       ........
+                                       .#####..
+                                       .#...#..
+                                       .#####..
+                                       ........
+                                   )");
+    QTest::newRow("line") << Tool::Line << art(R"(
+                                  ........
+                                  .##.....
+                                  ...##...
+                                  .....#..
+                                  ........
+                              )");
 }
 
 void TestToolMachine::shapesDraggedFromBottomRight()
@@ -144,7 +156,12 @@ void TestToolMachine::shapeEndsAtTheLastMovement()
     board.tools.press(QPointF(0, 1), Qt::LeftButton);
     board.tools.move(QPointF(4, 1), Qt::LeftButton);
     board.tools.release(QPointF(7, 3), Qt::LeftButton);
-    QCOMPARE(board.ascii(), (QStringList { "........", "#####...", "........", "........" }));
+    QCOMPARE(board.ascii(), art(R"(
+            ........
+            #####...
+            ........
+            ........
+        )"));
 }
 
 void TestToolMachine::xorPreviewLeavesNoTrace()
@@ -157,8 +174,13 @@ void TestToolMachine::xorPreviewLeavesNoTrace()
     for (const QPointF p : { QPointF(9, 4), QPointF(6, 2), QPointF(8, 4), QPointF(4, 3) })
         board.tools.move(p, Qt::LeftButton);
     board.tools.release(QPointF(4, 3), Qt::LeftButton);
-    QCOMPARE(board.ascii(),
-        (QStringList { "rrrrrrrrrr", "rgggg....r", "rg.bgbb..r", "rgggg....r", "rrrrrrrrrr" }));
+    QCOMPARE(board.ascii(), art(R"(
+                rrrrrrrrrr
+                rgggg....r
+                rg.bgbb..r
+                rgggg....r
+                rrrrrrrrrr
+            )"));
     QCOMPARE(board.tools.lastColour(), QColor(Qt::green));
 }
 
@@ -185,7 +207,11 @@ void TestToolMachine::rightButtonStrokesUseTheSecondaryColour()
     Board board({ "bbbbbb", "bbbbbb", "bbbbbb" });
     board.tools.chooseTool(Tool::Pen);
     board.drag(QPointF(0, 1), QPointF(5, 1), Qt::RightButton);
-    QCOMPARE(board.ascii(), (QStringList { "bbbbbb", "......", "bbbbbb" }));
+    QCOMPARE(board.ascii(), art(R"(
+            bbbbbb
+            ......
+            bbbbbb
+        )"));
     QCOMPARE(board.tools.lastColour(), QColor(Qt::white));
     // A click without movement draws nothing.
     board.click(QPointF(2, 0));
@@ -256,22 +282,32 @@ void TestToolMachine::polygonClosesOnDoubleClick()
     board.tools.doubleClick(QPointF(6, 4));
     board.tools.release(QPointF(6, 4), Qt::LeftButton);
     QVERIFY(!board.tools.rubberVisible());
-    QCOMPARE(board.ascii(),
-        (QStringList { "........", ".######.", "...#..#.", "....###.", "......#.", "........" }));
+    QCOMPARE(board.ascii(), art(R"(
+                ........
+                .######.
+                ...#..#.
+                ....###.
+                ......#.
+                ........
+            )"));
 }
 
-void TestToolMachine::doubleClickRedrawsTheClosingEdge()
+void TestToolMachine::doubleClickWithOtherToolsLeavesNoInk()
 {
-    Board board(QSize(8, 4));
-    board.tools.chooseTool(Tool::Polygon);
-    board.click(QPointF(1, 1));
-    board.click(QPointF(6, 1));
-    board.tools.doubleClick(QPointF(6, 1));
-    board.tools.chooseTool(Tool::Pen);
-    board.tools.setPrimaryColour(Qt::red);
-    board.tools.press(QPointF(3, 3), Qt::LeftButton); // the drawing colour becomes red
-    board.tools.doubleClick(QPointF(3, 3));
-    QCOMPARE(board.ascii(), (QStringList { "........", ".rrrrrr.", "........", "........" }));
+    for (const ToolButton &button : toolButtons()) {
+        if (button.tool == Tool::Polygon)
+            continue;
+        Board board(QSize(40, 30));
+        board.tools.setWidthPosition(7);
+        board.tools.chooseTool(button.tool);
+        // A double-click arrives as press, release, double-click, release.
+        board.tools.press(QPointF(0, 0), Qt::LeftButton);
+        board.tools.release(QPointF(0, 0), Qt::LeftButton);
+        const QImage afterClick = board.canvas.image().copy();
+        board.tools.doubleClick(QPointF(0, 0));
+        board.tools.release(QPointF(0, 0), Qt::LeftButton);
+        QVERIFY2(board.canvas.image() == afterClick, qPrintable(button.toolTip));
+    }
 }
 
 void TestToolMachine::selectionRegionStartsAtThePressCorner()
@@ -285,7 +321,10 @@ void TestToolMachine::selectionRegionStartsAtThePressCorner()
     QCOMPARE(board.tools.selectionEdges()[0], QLineF(4, 2, 0, 2));
     QCOMPARE(board.tools.selectionEdges()[3], QLineF(0, 2, 0, 0));
     board.tools.copy();
-    QCOMPARE(asciiFromImage(board.tools.clipboard()), (QStringList { "bb..", "bb.." }));
+    QCOMPARE(asciiFromImage(board.tools.clipboard()), art(R"(
+            bb..
+            bb..
+        )"));
     QCOMPARE(board.history.count(), 1); // clipboard commands record nothing
 }
 
@@ -295,13 +334,29 @@ void TestToolMachine::cutLeavesWhiteAndSecondPastePutsWhite()
     board.tools.chooseTool(Tool::Selection);
     board.drag(QPointF(0, 0), QPointF(2, 2));
     board.tools.cut();
-    QCOMPARE(board.ascii(), (QStringList { "........", "........", "........" }));
+    QCOMPARE(board.ascii(), art(R"(
+            ........
+            ........
+            ........
+        )"));
     board.drag(QPointF(4, 0), QPointF(6, 2));
     board.tools.paste();
-    QCOMPARE(board.ascii(), (QStringList { "....rr..", "....rr..", "........" }));
-    board.canvas.setPicture(imageFromAscii({ "bbbbbbbb", "bbbbbbbb", "bbbbbbbb" }));
+    QCOMPARE(board.ascii(), art(R"(
+            ....rr..
+            ....rr..
+            ........
+        )"));
+    board.canvas.setPicture(imageFromAscii(art(R"(
+            bbbbbbbb
+            bbbbbbbb
+            bbbbbbbb
+        )")));
     board.tools.paste();
-    QCOMPARE(board.ascii(), (QStringList { "bbbb..bb", "bbbb..bb", "bbbbbbbb" }));
+    QCOMPARE(board.ascii(), art(R"(
+            bbbb..bb
+            bbbb..bb
+            bbbbbbbb
+        )"));
 }
 
 void TestToolMachine::pickerReadsBothColours()
@@ -370,7 +425,11 @@ void TestToolMachine::undoStepsBack()
     board.tools.setPrimaryColour(Qt::red);
     board.drag(QPointF(0, 2), QPointF(9, 2));
     board.tools.undo();
-    QCOMPARE(board.ascii(), (QStringList { "##########", "..........", ".........." }));
+    QCOMPARE(board.ascii(), art(R"(
+            ##########
+            ..........
+            ..........
+        )"));
     QCOMPARE(board.tools.tool(), Tool::Pen);
     QCOMPARE(board.tools.primaryColour(), QColor(Qt::red));
     board.tools.undo();

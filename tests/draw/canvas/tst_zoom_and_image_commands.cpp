@@ -50,7 +50,7 @@ void TestZoomAndImageCommands::enlargeByTwoShowsTheTopLeftDoubled()
     Surface canvas;
     canvas.setPicture(gradient());
     ZoomView view;
-    view.prepare(canvas);
+    QVERIFY(view.prepare(canvas));
     view.enlarge(canvas, 2);
     QVERIFY(view.shown());
     view.apply(canvas);
@@ -78,7 +78,7 @@ void TestZoomAndImageCommands::shrinkLeavesTheReducedPictureOnWhite()
     Surface canvas;
     canvas.setPicture(imageFromAscii(QStringList(388, QString(756, u'b'))));
     ZoomView view;
-    view.prepare(canvas);
+    QVERIFY(view.prepare(canvas));
     view.shrink(canvas, factor);
     view.apply(canvas);
     QCOMPARE(inkedArea(canvas.image()), QRect(QPoint(0, 0), reduced));
@@ -90,7 +90,7 @@ void TestZoomAndImageCommands::factorsStartAgainFromTheCanvas()
     Surface canvas;
     canvas.setPicture(imageFromAscii(QStringList(388, QString(756, u'b'))));
     ZoomView view;
-    view.prepare(canvas);
+    QVERIFY(view.prepare(canvas));
     view.enlarge(canvas, 2);
     view.shrink(canvas, 2);
     QCOMPARE(inkedArea(view.image()), QRect(0, 0, 378, 194));
@@ -101,7 +101,7 @@ void TestZoomAndImageCommands::discardKeepsTheCanvas()
     Surface canvas;
     canvas.setPicture(gradient());
     ZoomView view;
-    view.prepare(canvas);
+    QVERIFY(view.prepare(canvas));
     view.shrink(canvas, 1.5);
     view.discard();
     QVERIFY(!view.shown());
@@ -126,14 +126,26 @@ void TestZoomAndImageCommands::twoFlipsRestore()
 void TestZoomAndImageCommands::flipsMirror()
 {
     Surface canvas(QSize(4, 2));
-    canvas.setPicture(imageFromAscii({ "rb..", "...y" }));
+    canvas.setPicture(imageFromAscii(art(R"(
+            rb..
+            ...y
+        )")));
     flipLeftRight(canvas);
-    QCOMPARE(asciiFromImage(canvas.image()), (QStringList { "..br", "y..." }));
+    QCOMPARE(asciiFromImage(canvas.image()), art(R"(
+            ..br
+            y...
+        )"));
     flipTopBottom(canvas);
-    QCOMPARE(asciiFromImage(canvas.image()), (QStringList { "y...", "..br" }));
+    QCOMPARE(asciiFromImage(canvas.image()), art(R"(
+            y...
+            ..br
+        )"));
     // The flipped picture is the background: a clear does not bring the old one back.
     canvas.clear();
-    QCOMPARE(asciiFromImage(canvas.image()), (QStringList { "y...", "..br" }));
+    QCOMPARE(asciiFromImage(canvas.image()), art(R"(
+            y...
+            ..br
+        )"));
 }
 
 void TestZoomAndImageCommands::imageSizeScalesAtTheTopLeft()
@@ -144,13 +156,22 @@ void TestZoomAndImageCommands::imageSizeScalesAtTheTopLeft()
     QCOMPARE(canvas.image(), gradient());
 
     Surface small(QSize(4, 2));
-    small.setPicture(imageFromAscii({ "rrbb", "rrbb" }));
+    small.setPicture(imageFromAscii(art(R"(
+            rrbb
+            rrbb
+        )")));
     scaleImage(small, 2, 1);
-    QCOMPARE(asciiFromImage(small.image()), (QStringList { "rb..", "...." }));
+    QCOMPARE(asciiFromImage(small.image()), art(R"(
+            rb..
+            ....
+        )"));
     scaleImage(small, 8, 4);
     QCOMPARE(small.size(), QSize(4, 2));
     // The top-left quarter, doubled, fills the canvas.
-    QCOMPARE(asciiFromImage(small.image()), (QStringList { "rrbb", "rrbb" }));
+    QCOMPARE(asciiFromImage(small.image()), art(R"(
+            rrbb
+            rrbb
+        )"));
 }
 
 void TestZoomAndImageCommands::sizeEntries_data()

@@ -57,7 +57,7 @@ private slots:
     {
         Surface preview(QSize(20, 10));
         preview.line(QPointF(0, 5), QPointF(19, 5));
-        stretchPreview(preview, QSize(40, 5));
+        QVERIFY(stretchPreview(preview, QSize(40, 5)));
         QCOMPARE(preview.size(), QSize(40, 5));
         for (int x : { 0, 20, 39 })
             QCOMPARE(preview.image().pixel(x, 2), qRgb(0, 0, 0));

@@ -11,6 +11,17 @@ const QMap<QChar, QRgb> &palette()
 
 } // namespace
 
+QStringList art(const char *rows)
+{
+    QStringList picture;
+    for (const QString &line : QString::fromUtf8(rows).split(u'\n')) {
+        const QString row = line.trimmed();
+        if (!row.isEmpty())
+            picture.append(row);
+    }
+    return picture;
+}
+
 QImage imageFromAscii(const QStringList &rows)
 {
     QImage image(

@@ -12,6 +12,18 @@
 #include <QRadioButton>
 #include <QtTest>
 
+namespace {
+
+// A shown main window whose dialogs are scripted.
+struct ShownFrame
+{
+    ShownFrame() { frame.show(); }
+    ScriptedInteraction interaction;
+    MainFrame frame { &interaction };
+};
+
+} // namespace
+
 // The insert windows driven from draw's main window, the way a user reaches them.
 class FigureMainWindowTest : public QObject
 {
@@ -28,6 +40,14 @@ private:
     {
         return frame.findChild<QWidget *>(QStringLiteral("picture1"));
     }
+    static int countColour(const QImage &image, QRgb colour)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == colour;
+        return count;
+    }
     static void moveOver(QWidget *canvas, QPoint at)
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)),
@@ -38,9 +58,8 @@ private:
 private slots:
     void voltageSourceFollowsThePointerAndStampsWithWhiteTransparent()
     {
-        ScriptedInteraction interaction;
-        MainFrame frame(&interaction);
-        frame.show();
+        ShownFrame shown;
+        MainFrame &frame = shown.frame;
         Surface &canvas = frame.canvas();
         canvas.line(QPointF(240, 178), QPointF(360, 178), QColor(255, 0, 0));
 
@@ -71,9 +90,8 @@ private slots:
 
     void hangingStampShowsTheSymbolArmedLast()
     {
-        ScriptedInteraction interaction;
-        MainFrame frame(&interaction);
-        frame.show();
+        ShownFrame shown;
+        MainFrame &frame = shown.frame;
         QWidget *picture = canvasWidget(frame);
         auto arm = [&](int row) {
             trigger(frame, "Toolbar1_button8");
@@ -103,9 +121,9 @@ private slots:
 
     void waveformToolInsertsAHundredPixelsAboveTheClick()
     {
-        ScriptedInteraction interaction;
-        MainFrame frame(&interaction);
-        frame.show();
+        ShownFrame shown;
+        MainFrame &frame = shown.frame;
+        ScriptedInteraction &interaction = shown.interaction;
         trigger(frame, "Toolbar2_button8");
         interaction.expectConfirm(true);
         QTest::mouseClick(canvasWidget(frame), Qt::LeftButton, {}, QPoint(200, 150));
@@ -125,11 +143,30 @@ private slots:
         QCOMPARE(frame.canvas().image().pixel(205, 50 + 112), qRgb(255, 255, 255));
     }
 
+    void waveformTakesTheDrawingColour()
+    {
+        ShownFrame shown;
+        shown.frame.tools().setPrimaryColour(Qt::red);
+        trigger(shown.frame, "Toolbar2_button8");
+        shown.interaction.expectConfirm(true);
+        QTest::mouseClick(canvasWidget(shown.frame), Qt::LeftButton, {}, QPoint(200, 150));
+        auto *wave = shown.frame.findChild<WaveWindow *>();
+        wave->findChild<QLineEdit *>("Text1")->setText("50");
+        wave->findChild<QLineEdit *>("Text2")->setText("5");
+        wave->findChild<QLineEdit *>("Text7")->setText("3");
+        wave->findChild<QPushButton *>("Command1")->click();
+        const QImage preview = wave->preview().image();
+        QVERIFY(countColour(preview, qRgb(255, 0, 0)) > 0);
+        QCOMPARE(countColour(preview, qRgb(0, 0, 0)), 0);
+        wave->findChild<QPushButton *>("Command2")->click();
+        QCOMPARE(countColour(shown.frame.canvas().image(), qRgb(255, 0, 0)),
+            countColour(preview, qRgb(255, 0, 0)));
+    }
+
     void textToolPrintsAtTheClick()
     {
-        ScriptedInteraction interaction;
-        MainFrame frame(&interaction);
-        frame.show();
+        ShownFrame shown;
+        MainFrame &frame = shown.frame;
         trigger(frame, "Toolbar2_button7");
         QTest::mouseClick(canvasWidget(frame), Qt::LeftButton, {}, QPoint(100, 50));
         auto *intext = frame.findChild<IntextWindow *>();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -93,6 +94,9 @@ private slots:
     void failedSaveSaysSo();
     void openShowsThePicture();
     void unreadablePictureLeavesTheCanvas();
+    void damagedPicturesAreReported_data();
+    void damagedPicturesAreReported();
+    void largeAndExtensionlessPicturesOpen();
     void canvasDialogResizesAndMovesTheColourBox();
     void badSizeKeepsTheDialogOpen();
     void imageDialogScalesThePicture();
@@ -219,7 +223,7 @@ void TestMainFrame::newFromTheToolbarEmptiesTheHistory()
     Window w;
     w.drawSomething();
     w.drawSomething();
-    w.frame.canvas().resize(QSize(900, 500));
+    QVERIFY(w.frame.canvas().resize(QSize(900, 500)));
     w.interaction.expectYesNoCancel(Interaction::Answer::No);
     w.trigger("Toolbar1_button1");
     QCOMPARE(w.frame.history().count(), 0);
@@ -327,10 +331,78 @@ void TestMainFrame::unreadablePictureLeavesTheCanvas()
     w.drawSomething();
     const QImage before = w.frame.canvas().image();
     w.interaction.expectFile(path);
+    w.interaction.expectInform();
     w.trigger("Toolbar1_button2");
     QCOMPARE(w.frame.canvas().image(), before);
+    QVERIFY(w.interaction.lastMessage().contains(QStringLiteral("broken.jpg")));
     w.interaction.expectFile(std::nullopt);
     w.trigger("open");
+}
+
+void TestMainFrame::damagedPicturesAreReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QImage drawn(200, 150, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && drawn.save(&buffer, "BMP"));
+    QTest::newRow("bitmap cut after 1000 bytes")
+        << bitmap.left(1000) << QStringLiteral("位图文件不完整");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("0 字节");
+    QByteArray header = bitmap;
+    for (int i = 14; i < 18; ++i)
+        header[i] = 0; // an information header of no size
+    QTest::newRow("corrupt header") << header << QStringLiteral("已损坏");
+}
+
+void TestMainFrame::damagedPicturesAreReported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Window w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("图1.bmp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    w.drawSomething();
+    const QImage before = w.frame.canvas().image();
+    w.interaction.expectFile(path);
+    w.interaction.expectInform();
+    w.trigger("open");
+    QCOMPARE(w.frame.canvas().image(), before);
+    QCOMPARE(w.interaction.dialogs().last().icon, Interaction::Icon::Warning);
+    QVERIFY2(w.interaction.lastMessage().contains(QStringLiteral("图1.bmp"))
+            && w.interaction.lastMessage().contains(reason),
+        qPrintable(w.interaction.lastMessage()));
+}
+
+void TestMainFrame::largeAndExtensionlessPicturesOpen()
+{
+    Window w;
+    QTemporaryDir dir;
+    // 6000 × 6000 is past Qt's usual 128 MB decoding limit.
+    QImage large(6000, 6000, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    const QString largePath = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(large.save(largePath, "PNG", 100));
+    w.interaction.expectFile(largePath);
+    w.trigger("open");
+    QCOMPARE(w.frame.canvas().size(), QSize(6000, 6000));
+    QCOMPARE(w.frame.canvas().image().pixel(5999, 5999), qRgb(0, 0, 255));
+
+    const QString bare = dir.filePath(QStringLiteral("picture"));
+    QVERIFY(imageFromAscii(art(R"(
+        r#
+        #r
+    )"))
+                .save(bare, "BMP"));
+    w.interaction.expectFile(bare);
+    w.trigger("open");
+    QCOMPARE(asciiFromImage(w.frame.canvas().image()), QStringList({ "r#", "#r" }));
 }
 
 void TestMainFrame::canvasDialogResizesAndMovesTheColourBox()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "canvas_tool.h"
+
+#include <QRectF>
+
+class ToolMachine;
+
+// The eraser: while pressed, a square of ten pixels per line-width position follows the
+// pointer and paints white where it passes.
+class EraserTool final : public CanvasTool
+{
+public:
+    explicit EraserTool(ToolMachine &machine)
+        : m_machine(machine)
+    { }
+
+    void press(QPointF at, Qt::MouseButton button) override;
+    void move(QPointF at, bool held) override;
+    void release(QPointF at) override;
+
+    bool squareVisible() const { return m_visible; }
+    QRectF square() const { return m_square; }
+
+private:
+    ToolMachine &m_machine;
+    bool m_erasing = false;
+    bool m_visible = false;
+    QRectF m_square;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "canvas_tool.h"
+
+class ToolMachine;
+
+// The colour picker: the left button takes the pressed pixel's colour as the primary colour,
+// the right button as the secondary.
+class PickerTool final : public CanvasTool
+{
+public:
+    explicit PickerTool(ToolMachine &machine)
+        : m_machine(machine)
+    { }
+
+    void press(QPointF at, Qt::MouseButton button) override;
+
+private:
+    ToolMachine &m_machine;
+};

@@ -1,0 +1,48 @@
+#include "redrawn_shape_tool.h"
+
+#include "canvas/tool_machine.h"
+
+#include <cmath>
+
+void RedrawnShapeTool::press(QPointF at, Qt::MouseButton)
+{
+    m_dragging = true;
+    m_start = at;
+    m_preview = QRect();
+}
+
+void RedrawnShapeTool::redraw(QPointF at)
+{
+    // Only this shape wrote since the press began its undo step, so the step holds the pixels
+    // under the previous preview.
+    if (!m_preview.isEmpty())
+        m_machine.canvas().restoreStepStart(m_preview);
+    m_preview = draw(m_start, at);
+}
+
+void RedrawnShapeTool::move(QPointF at, bool held)
+{
+    if (held && m_dragging)
+        redraw(at);
+}
+
+void RedrawnShapeTool::release(QPointF at)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (drawsOnRelease()) {
+        m_machine.setLastColour(m_machine.canvas().drawColour());
+        redraw(at);
+    }
+}
+
+QRect CircleTool::draw(QPointF from, QPointF at)
+{
+    return m_machine.canvas().circle(from, std::hypot(at.x() - from.x(), at.y() - from.y()));
+}
+
+QRect RoundRectTool::draw(QPointF from, QPointF at)
+{
+    return m_machine.canvas().roundRect(roundedPoint(from), roundedPoint(at));
+}

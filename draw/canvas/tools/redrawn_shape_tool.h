@@ -1,0 +1,58 @@
+#pragma once
+
+#include "canvas_tool.h"
+
+#include <QRect>
+
+class ToolMachine;
+
+// The circle and the rounded rectangle: every move takes the previous preview off (putting back
+// the pixels the press found there) and draws the shape afresh to the pointer.
+class RedrawnShapeTool : public CanvasTool
+{
+public:
+    explicit RedrawnShapeTool(ToolMachine &machine)
+        : m_machine(machine)
+    { }
+
+    void press(QPointF at, Qt::MouseButton button) override;
+    void move(QPointF at, bool held) override;
+    void release(QPointF at) override;
+
+protected:
+    // Draws the shape from the press to `at`; returns the rectangle it wrote.
+    virtual QRect draw(QPointF from, QPointF at) = 0;
+    // The shape is finished at the release point.
+    virtual bool drawsOnRelease() const = 0;
+
+    ToolMachine &m_machine;
+
+private:
+    void redraw(QPointF at);
+
+    bool m_dragging = false;
+    QPointF m_start;
+    QRect m_preview;
+};
+
+// The circle, centred on the press, through the pointer.
+class CircleTool final : public RedrawnShapeTool
+{
+public:
+    using RedrawnShapeTool::RedrawnShapeTool;
+
+protected:
+    QRect draw(QPointF from, QPointF at) override;
+    bool drawsOnRelease() const override { return true; }
+};
+
+// The rounded rectangle between the press and the pointer; the last move's shape stays.
+class RoundRectTool final : public RedrawnShapeTool
+{
+public:
+    using RedrawnShapeTool::RedrawnShapeTool;
+
+protected:
+    QRect draw(QPointF from, QPointF at) override;
+    bool drawsOnRelease() const override { return false; }
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "canvas_tool.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+class ToolMachine;
+
+// The component stamp: once armed with the component window's preview it hangs under the
+// pointer; a press on it prints it (white is transparent) and takes it off the canvas.
+class StampTool final : public CanvasTool
+{
+public:
+    explicit StampTool(ToolMachine &machine);
+
+    // Presses beside the stamp print nothing; a press on it reaches print() instead.
+    void press(QPointF, Qt::MouseButton) override { }
+    void move(QPointF at, bool held) override;
+    // The stamp leaves the canvas and is emptied.
+    void cancel() override;
+
+    // The stamp shows on the canvas, still empty until armed.
+    void show();
+    void arm(const QImage &preview);
+    // Prints the stamp where it hangs and takes it off.
+    void print();
+    bool contains(QPointF at) const;
+
+    bool placing() const { return m_placing; }
+    bool visible() const { return m_visible; }
+    QRect rect() const { return QRect(m_at, m_stamp.size()); }
+    const QImage &stamp() const { return m_stamp; }
+
+private:
+    ToolMachine &m_machine;
+    QImage m_stamp;
+    QPoint m_at;
+    bool m_visible = false;
+    bool m_placing = false;
+    QPointF m_pointer; // x as given, y already rounded
+};
