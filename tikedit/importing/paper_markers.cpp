@@ -1,0 +1,462 @@
+#include "importing/paper_markers.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c.isSpace();
+}
+
+qsizetype skipBlanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isCapital(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// Digits from at; their value and the first position after them (at itself when none).
+qsizetype readNumber(QStringView text, qsizetype at, int &value)
+{
+    value = 0;
+    qsizetype end = at;
+    while (end < text.size() && isAsciiDigit(text[end]) && end - at < 4) {
+        value = value * 10 + (text[end].unicode() - u'0');
+        ++end;
+    }
+    if (end < text.size() && isAsciiDigit(text[end]))
+        return at; // five digits and more: a number in the text, a year, not a question
+    return end;
+}
+
+bool startsWithAt(QStringView text, qsizetype at, QStringView word)
+{
+    return text.sliced(at).startsWith(word);
+}
+
+// The marker of a capital letter at at (no checks of what precedes it).
+std::optional<OptionMarker> markerAt(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return std::nullopt;
+    const QChar c = text[at];
+    OptionMarker marker;
+    marker.position = at;
+    qsizetype end = 0;
+    if ((c == u'(' || c == u'[' || c == u'【') && at + 2 < text.size() && isCapital(text[at + 1])) {
+        const QChar close = c == u'(' ? u')' : c == u'[' ? u']' : u'】';
+        if (text[at + 2] != close)
+            return std::nullopt;
+        marker.letter = text[at + 1].unicode() - u'A';
+        end = at + 3;
+    } else if (isCapital(c) && at + 1 < text.size()) {
+        const QChar mark = text[at + 1];
+        if (mark != u'.' && mark != u'、' && mark != u')' && mark != u':')
+            return std::nullopt;
+        // "A.5" and "A.B" are no options.
+        if (mark == u'.' && at + 2 < text.size()
+            && (isAsciiDigit(text[at + 2]) || isCapital(text[at + 2])))
+            return std::nullopt;
+        marker.letter = c.unicode() - u'A';
+        end = at + 2;
+    } else {
+        return std::nullopt;
+    }
+    marker.length = skipBlanks(text, end) - at;
+    return marker;
+}
+
+// Chinese characters and punctuation may run straight into a marker ("甲B.乙").
+bool isWideCharacter(QChar c)
+{
+    return c.unicode() >= 0x2E80;
+}
+
+struct Word
+{
+    QStringView text;
+    bool value;
+};
+
+// Longest first, so "正确" is not read as a bare "正".
+constexpr std::array<Word, 12> kTruthWords = { {
+    { u"正确", true },
+    { u"错误", false },
+    { u"对", true },
+    { u"错", false },
+    { u"√", true },
+    { u"×", false },
+    { u"✓", true },
+    { u"✔", true },
+    { u"✗", false },
+    { u"✘", false },
+    { u"T", true },
+    { u"F", false },
+} };
+
+const QStringList kAnswerWords
+    = { QStringLiteral("参考答案"), QStringLiteral("正确答案"), QStringLiteral("标准答案"),
+          QStringLiteral("本题答案"), QStringLiteral("此题答案"), QStringLiteral("答案") };
+
+const QStringList kExplanationWords = { QStringLiteral("答案解析"), QStringLiteral("试题解析"),
+    QStringLiteral("解析"), QStringLiteral("详解"), QStringLiteral("分析"), QStringLiteral("点评"),
+    QStringLiteral("点拨") };
+
+// "word：" or "word:" at at, "【word】" when bracketed; with bareAllowed also the word alone
+// ("答案 B" at the start of a line). The length through the blanks after, 0 when none.
+qsizetype wordMarkerLength(
+    QStringView text, qsizetype at, const QStringList &words, bool bracketed, bool bareAllowed)
+{
+    for (const QString &word : words) {
+        qsizetype end = at + (bracketed ? 1 : 0);
+        if (!startsWithAt(text, end, word))
+            continue;
+        end += word.size();
+        if (bracketed) {
+            if (end >= text.size() || text[end] != u'】')
+                continue;
+            ++end;
+        } else {
+            end = skipBlanks(text, end);
+            if (end < text.size() && text[end] == u':')
+                ++end;
+            else if (!bareAllowed || !answerTokenAt(text.sliced(end)))
+                continue;
+        }
+        return skipBlanks(text, end) - at;
+    }
+    return 0;
+}
+
+struct TypeWord
+{
+    QStringView word;
+    QStringView type; // empty: a choice question of one or several letters
+};
+
+// Longest and most specific first: "不定项选择" before "选择".
+constexpr std::array<TypeWord, 21> kTypeWords = { {
+    { u"不定项选择", u"多选题" },
+    { u"多项选择", u"多选题" },
+    { u"多选", u"多选题" },
+    { u"单项选择", u"单选题" },
+    { u"单选", u"单选题" },
+    { u"判断", u"判断题" },
+    { u"是非", u"判断题" },
+    { u"填空", u"填空题" },
+    { u"简答", u"应用题" },
+    { u"计算", u"应用题" },
+    { u"应用", u"应用题" },
+    { u"案例分析", u"应用题" },
+    { u"论述", u"应用题" },
+    { u"问答", u"应用题" },
+    { u"解答", u"应用题" },
+    { u"综合", u"应用题" },
+    { u"分析", u"应用题" },
+    { u"材料", u"应用题" },
+    { u"阅读", u"应用题" },
+    { u"作文", u"应用题" },
+    { u"选择", u"" },
+} };
+
+bool isChineseNumeral(QChar c)
+{
+    static const QString numerals = QStringLiteral("一二三四五六七八九十百零〇");
+    return numerals.contains(c);
+}
+
+// The length of a section prefix ("一、" "（二）" "第三部分" "第四大题" "Ⅰ."), 0 when none.
+qsizetype sectionPrefixLength(QStringView text)
+{
+    qsizetype at = 0;
+    if (at < text.size() && text[at] == u'(') {
+        qsizetype end = at + 1;
+        while (end < text.size() && isChineseNumeral(text[end]))
+            ++end;
+        if (end > at + 1 && end < text.size() && text[end] == u')')
+            return skipBlanks(text, end + 1);
+        return 0;
+    }
+    if (startsWithAt(text, at, u"第")) {
+        qsizetype end = at + 1;
+        while (end < text.size() && (isChineseNumeral(text[end]) || isAsciiDigit(text[end])))
+            ++end;
+        for (QStringView unit : { u"部分", u"大题", u"节", u"卷", u"篇" }) {
+            if (end > at + 1 && startsWithAt(text, end, unit))
+                return skipBlanks(text, end + unit.size());
+        }
+        return 0;
+    }
+    qsizetype end = at;
+    while (end < text.size() && isChineseNumeral(text[end]))
+        ++end;
+    if (end == at) {
+        // Roman numerals as some papers number their parts.
+        while (end < text.size() && text[end].unicode() >= 0x2160 && text[end].unicode() <= 0x216B)
+            ++end;
+    }
+    if (end > at && end < text.size()
+        && (text[end] == u'、' || text[end] == u'.' || text[end] == u':' || isBlank(text[end])))
+        return skipBlanks(text, end + 1);
+    return 0;
+}
+
+// "参考答案", "【参考答案】", "答案与解析" …: the length of the title, 0 when the text is not one.
+qsizetype answerTitleLength(QStringView text)
+{
+    qsizetype at = 0;
+    const bool bracketed = at < text.size() && text[at] == u'【';
+    if (bracketed)
+        ++at;
+    for (const QString &word : kAnswerWords) {
+        if (!startsWithAt(text, at, word))
+            continue;
+        qsizetype end = at + word.size();
+        for (QStringView tail : { u"与解析", u"及解析", u"和解析", u"与评分标准", u"及评分标准",
+                 u"与提示", u"及详解", u"详解" }) {
+            if (startsWithAt(text, end, tail)) {
+                end += tail.size();
+                break;
+            }
+        }
+        if (bracketed) {
+            if (end >= text.size() || text[end] != u'】')
+                return 0;
+            ++end;
+        }
+        end = skipBlanks(text, end);
+        if (end < text.size() && text[end] == u':')
+            end = skipBlanks(text, end + 1);
+        return end;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString foldWidth(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            out[i] = QChar(char16_t(c - 0xFEE0));
+        else if (c == 0x3000)
+            out[i] = QChar(u' ');
+        else
+            out[i] = text[i];
+    }
+    return folded;
+}
+
+std::optional<QuestionNumber> questionNumberAt(QStringView folded)
+{
+    const qsizetype start = skipBlanks(folded, 0);
+    QuestionNumber number;
+    qsizetype end = 0;
+    if (startsWithAt(folded, start, u"第")) {
+        const qsizetype digits = skipBlanks(folded, start + 1);
+        const qsizetype after = readNumber(folded, digits, number.number);
+        if (after == digits)
+            return std::nullopt;
+        end = skipBlanks(folded, after);
+        if (!startsWithAt(folded, end, u"题"))
+            return std::nullopt;
+        ++end;
+        if (end < folded.size()
+            && (folded[end] == u'.' || folded[end] == u'、' || folded[end] == u':'))
+            ++end;
+        number.style = NumberStyle::Worded;
+    } else if (start < folded.size() && folded[start] == u'(') {
+        const qsizetype digits = skipBlanks(folded, start + 1);
+        const qsizetype after = readNumber(folded, digits, number.number);
+        if (after == digits)
+            return std::nullopt;
+        end = skipBlanks(folded, after);
+        if (end >= folded.size() || folded[end] != u')')
+            return std::nullopt;
+        ++end;
+        number.style = NumberStyle::Bracketed;
+    } else {
+        const qsizetype after = readNumber(folded, start, number.number);
+        if (after == start || after >= folded.size())
+            return std::nullopt;
+        const QChar mark = folded[after];
+        if (mark != u'.' && mark != u'、')
+            return std::nullopt;
+        if (mark == u'.' && after + 1 < folded.size() && isAsciiDigit(folded[after + 1]))
+            return std::nullopt;
+        end = after + 1;
+        number.style = NumberStyle::Dotted;
+    }
+    if (number.number <= 0)
+        return std::nullopt;
+    number.length = skipBlanks(folded, end);
+    return number;
+}
+
+std::optional<OptionMarker> optionMarkerAtStart(QStringView folded)
+{
+    return markerAt(folded, skipBlanks(folded, 0));
+}
+
+std::optional<OptionMarker> optionMarkerFrom(QStringView folded, int letter, qsizetype from)
+{
+    const QChar capital(char16_t(u'A' + letter));
+    for (qsizetype at = qMax<qsizetype>(from, 1); at < folded.size(); ++at) {
+        const QChar c = folded[at];
+        const bool bracket = c == u'(' || c == u'[' || c == u'【';
+        if (!(bracket && at + 1 < folded.size() && folded[at + 1] == capital) && c != capital)
+            continue;
+        const std::optional<OptionMarker> marker = markerAt(folded, at);
+        if (!marker || marker->letter != letter)
+            continue;
+        const QChar before = folded[at - 1];
+        if (isBlank(before))
+            return marker;
+        const QChar mark = bracket ? QChar(u'(') : folded[at + 1];
+        if (isWideCharacter(before) && mark != u'、' && !isAsciiLetter(before))
+            return marker;
+    }
+    return std::nullopt;
+}
+
+std::optional<SegmentMarker> segmentMarkerFrom(
+    QStringView folded, qsizetype from, std::optional<SegmentKind> skip)
+{
+    for (qsizetype at = from; at < folded.size(); ++at) {
+        const QChar c = folded[at];
+        const bool bracketed = c == u'【';
+        if (!bracketed && c != u'答' && c != u'参' && c != u'正' && c != u'标' && c != u'本'
+            && c != u'此' && c != u'解' && c != u'详' && c != u'分' && c != u'点' && c != u'试')
+            continue;
+        if (skip != SegmentKind::Explanation) {
+            if (const qsizetype length
+                = wordMarkerLength(folded, at, kExplanationWords, bracketed, false))
+                return SegmentMarker { SegmentKind::Explanation, at, length };
+        }
+        if (skip != SegmentKind::Answer) {
+            const bool lineStart = at == skipBlanks(folded, 0);
+            if (const qsizetype length
+                = wordMarkerLength(folded, at, kAnswerWords, bracketed, lineStart))
+                return SegmentMarker { SegmentKind::Answer, at, length };
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Heading> headingOf(QStringView folded)
+{
+    const QStringView line = folded.trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+    const qsizetype prefix = sectionPrefixLength(line);
+    const QStringView rest = line.sliced(prefix);
+
+    if (const qsizetype title = answerTitleLength(rest); title > 0) {
+        // "答案：B" is an answer; a title holds nothing more than a note in brackets.
+        const QStringView after = rest.sliced(title).trimmed();
+        if (after.isEmpty() || (after.startsWith(u'(') && !questionNumberAt(after)))
+            return Heading { Heading::Answers, {} };
+        return std::nullopt;
+    }
+
+    // A heading names its type within its first words and stays short; a question sentence
+    // that mentions "计算" is no heading, because it has no prefix and does not start with it.
+    const qsizetype limit = prefix > 0 ? 12 : 0;
+    for (const TypeWord &entry : kTypeWords) {
+        const qsizetype at = rest.indexOf(entry.word);
+        if (at < 0 || at > limit)
+            continue;
+        const qsizetype end = at + entry.word.size();
+        const qsizetype question = rest.indexOf(u'题', end);
+        if (question < 0 || question > end + 2 || rest.size() > 60)
+            continue;
+        if (prefix == 0 && questionNumberAt(rest))
+            continue;
+        if (entry.type.isEmpty())
+            return Heading { Heading::Choice, {} };
+        return Heading { Heading::Type, entry.type.toString() };
+    }
+    if (prefix > 0 && rest.size() <= 30 && !rest.isEmpty())
+        return Heading { Heading::Other, {} };
+    return std::nullopt;
+}
+
+bool isBareAnswerTitle(QStringView folded)
+{
+    const QStringView line = folded.trimmed();
+    const qsizetype title = answerTitleLength(line);
+    return title > 0 && title == line.size();
+}
+
+qsizetype answerTitlePrefixLength(QStringView folded)
+{
+    const qsizetype start = skipBlanks(folded, 0);
+    const qsizetype title = answerTitleLength(folded.sliced(start));
+    return title > 0 ? start + title : 0;
+}
+
+std::optional<AnswerToken> answerTokenAt(QStringView folded)
+{
+    const qsizetype start = skipBlanks(folded, 0);
+    for (const Word &word : kTruthWords) {
+        if (!startsWithAt(folded, start, word.text))
+            continue;
+        const qsizetype end = start + word.text.size();
+        if (isAsciiLetter(word.text[0]) && end < folded.size() && isAsciiLetter(folded[end]))
+            continue;
+        AnswerToken token;
+        token.truth = word.value;
+        if (word.text == u"F")
+            token.letters = QStringLiteral("F");
+        token.length = skipBlanks(folded, end);
+        return token;
+    }
+    // Runs of letters separated by blanks, commas or "、": "BD", "B, D", or one lower-case
+    // letter; a run that is a word ("Because", "Bad") ends the answer or is none.
+    AnswerToken token;
+    qsizetype at = start;
+    qsizetype end = start;
+    while (at < folded.size() && isAsciiLetter(folded[at])) {
+        qsizetype runEnd = at;
+        bool capitals = true;
+        while (runEnd < folded.size() && isAsciiLetter(folded[runEnd])) {
+            capitals = capitals && folded[runEnd] >= u'A' && folded[runEnd] <= u'H';
+            ++runEnd;
+        }
+        const bool single
+            = runEnd == at + 1 && folded[at].toUpper() >= u'A' && folded[at].toUpper() <= u'H';
+        if (!capitals && !single)
+            break;
+        token.letters += folded.sliced(at, runEnd - at).toString().toUpper();
+        end = runEnd;
+        at = runEnd;
+        while (at < folded.size()
+            && (isBlank(folded[at]) || folded[at] == u',' || folded[at] == u'、'))
+            ++at;
+    }
+    if (token.letters.isEmpty())
+        return std::nullopt;
+    token.length = skipBlanks(folded, end);
+    return token;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Short codes of what a reader or a check found doubtful about a question; the import window
+// and `tikedit import --dry-run` show them as they stand.
+namespace warning {
+inline const QString kNoAnswer = QStringLiteral("no-answer");
+inline const QString kAnswerWithoutOption = QStringLiteral("answer-no-option");
+inline const QString kFewOptions = QStringLiteral("few-options");
+inline const QString kManyOptions = QStringLiteral("many-options");
+inline const QString kManyAnswers = QStringLiteral("many-answers");
+inline const QString kBadPicture = QStringLiteral("bad-picture");
+inline const QString kDuplicate = QStringLiteral("duplicate");
+inline const QString kOnServer = QStringLiteral("on-server");
+} // namespace warning
+
+// The Chinese name the window shows for a warning code.
+QString warningText(const QString &code);
+
+// A document as the reader takes it: its lines in order (a table row is one line, its cells
+// joined by tabs) and its pictures. Every U+FFFC in the lines stands for the next picture, in
+// order; a picture that could not be decoded is a null QImage.
+struct PaperDocument
+{
+    QStringList lines;
+    QList<QImage> pictures;
+};
+
+// The place of a picture in the text.
+inline constexpr QChar kPicturePlace = QChar(0xFFFC);
+
+// One question of a paper, as recognised. Texts are trimmed, with CR LF between their lines, and
+// hold the question as written (the submit's preparation happens when it is stored).
+struct PaperQuestion
+{
+    QString type; // "单选题" … "应用题"
+    QString timu;
+    std::array<QString, 6> options; // SA … SF
+    QStringList extraOptions; // G and beyond, never stored: warned about
+    QString answer;
+    QString why0;
+    // JPEG bytes per slot (QJPG, AJPG … FJPG, WJPG); several pictures in one place are stacked
+    // into one picture. A null array: no picture there.
+    std::array<QByteArray, 8> pictures;
+    int pictureCount = 0;
+    int firstLine = 0; // source lines, from 1
+    int lastLine = 0;
+    QString number; // the question number as written ("3"), empty when none
+    QString source; // the source lines, as read
+    QStringList warnings; // codes of namespace warning
+};
