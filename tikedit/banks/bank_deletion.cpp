@@ -96,8 +96,7 @@ MaintenanceEnd deleteBank(
                     QStringLiteral("在") + kServerName + QStringLiteral("删除"), serverDone.error())
                     + QStringLiteral("\n【本地库】已删除") + lostText(*localDone, kind)
                     + QStringLiteral("；【服务器】已经还原，没有删除任何数据。")
-                    + QStringLiteral(
-                        "\n再次执行可完成：检查服务器后再点一次，本地库已删的不会重复计算。"),
+                    + QStringLiteral("\n再次执行可完成：检查服务器后再点一次即可。"),
                 {}, Interaction::Icon::Warning);
             return MaintenanceEnd::Failed;
         }
