@@ -113,7 +113,10 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     const std::pair<QLineEdit *, QSlider *> pairs[] = { { m_amplitude, amplitudeSlider },
         { m_frequency, frequencySlider }, { m_duty, dutySlider }, { m_periods, m_periodSlider } };
     for (int row = 0; row < 4; ++row) {
-        auto [box, s] = pairs[row];
+        // Plain variables, not a structured binding: the lambda below captures the box, which
+        // clang before 16 cannot do with a binding.
+        QLineEdit *const box = pairs[row].first;
+        QSlider *const s = pairs[row].second;
         QGridLayout *grid = row < 3 ? boxes : periodLayout;
         const int at = row < 3 ? row : 0;
         grid->addWidget(new QLabel(names[row], this), at, 0);
