@@ -138,25 +138,27 @@ Result<BankRows> countBankRows(Connection &db, const QString &bank, DeletionKind
 Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKind kind)
 {
     const QString pattern = escapeLike(bank);
+    const QString questions = QStringLiteral("DELETE FROM timu WHERE ") + bankMatch();
+    if (kind == DeletionKind::QuestionsOnly) {
+        // One statement is all or nothing by itself: no commit round trip.
+        const Result<int> deleted = execute(db, questions, { pattern });
+        if (!deleted)
+            return deleted.error();
+        return BankRows { qMax(0, *deleted), 0 };
+    }
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction)
         return transaction.error();
-    BankRows deleted;
-    const Result<int> questions
-        = execute(db, QStringLiteral("DELETE FROM timu WHERE ") + bankMatch(), { pattern });
-    if (!questions)
-        return questions.error();
-    deleted.questions = qMax(0, *questions);
-    if (kind == DeletionKind::BankAndQuestions) {
-        const Result<int> banks
-            = execute(db, QStringLiteral("DELETE FROM alltype WHERE ") + bankMatch(), { pattern });
-        if (!banks)
-            return banks.error();
-        deleted.banks = qMax(0, *banks);
-    }
+    const Result<int> deletedQuestions = execute(db, questions, { pattern });
+    if (!deletedQuestions)
+        return deletedQuestions.error();
+    const Result<int> deletedBanks
+        = execute(db, QStringLiteral("DELETE FROM alltype WHERE ") + bankMatch(), { pattern });
+    if (!deletedBanks)
+        return deletedBanks.error();
     if (Result<void> committed = transaction->commit(); !committed)
         return committed.error();
-    return deleted;
+    return BankRows { qMax(0, *deletedQuestions), qMax(0, *deletedBanks) };
 }
 
 MaintenanceEnd deleteBankAndQuestions(const MaintenanceScope &scope, Interaction &interaction)

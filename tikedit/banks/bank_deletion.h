@@ -23,7 +23,7 @@ struct BankRows
 // What a deletion would remove from one database, counted by one query without fetching rows.
 Result<BankRows> countBankRows(Connection &db, const QString &bank, DeletionKind kind);
 
-// Deletes the bank's rows in one transaction (one DELETE per table): all or nothing. Returns
+// Deletes the bank's rows, all or nothing (one DELETE per table, two in one transaction). Returns
 // the affected counts the database reports.
 Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKind kind);
 

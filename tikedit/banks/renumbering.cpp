@@ -299,25 +299,24 @@ Result<QList<TypeGroup>> planRenumbering(Connection &db, const QString &bank, Re
 
 Result<qint64> renumberBankRows(Connection &db, const QString &bank, RenumberMethod method)
 {
-    Result<Transaction> transaction = Transaction::begin(db);
-    if (!transaction)
-        return transaction.error();
-    qint64 written = 0;
-    if (method == RenumberMethod::RowByRow) {
-        const Result<qint64> rows = renumberRowByRow(db, bank);
-        if (!rows)
-            return rows.error();
-        written = *rows;
-    } else {
+    if (method == RenumberMethod::SetBased) {
+        // One statement is all or nothing by itself; a transaction around it would only cost
+        // the round trip of its commit.
         const Result<int> rows
             = execute(db, renumberStatement(Flavour(db.dialect())), numberedBinds(bank));
         if (!rows)
             return rows.error();
-        written = qMax(0, *rows);
+        return qint64(qMax(0, *rows));
     }
+    Result<Transaction> transaction = Transaction::begin(db);
+    if (!transaction)
+        return transaction.error();
+    const Result<qint64> rows = renumberRowByRow(db, bank);
+    if (!rows)
+        return rows.error();
     if (Result<void> committed = transaction->commit(); !committed)
         return committed.error();
-    return written;
+    return *rows;
 }
 
 MaintenanceEnd renumberQuestions(const MaintenanceScope &scope, Interaction &interaction)

@@ -46,9 +46,10 @@ RenumberMethod renumberMethodFor(Dialect dialect);
 Result<QList<TypeGroup>> planRenumbering(
     Connection &db, const QString &bank, RenumberMethod method);
 
-// Renumbers the bank in one database in one transaction: id2 1, 2, 3 ... by id within each of
-// the five types, answers tidied for the first three, one blank appended to why0 (NULL
-// becomes " "). Rows of any other Qtype are not touched. Returns the number of rows written.
+// Renumbers the bank in one database, all or nothing (one statement, or one transaction of row
+// updates): id2 1, 2, 3 ... by id within each of the five types, answers tidied for the first
+// three, one blank appended to why0 (NULL becomes " "). Rows of any other Qtype are not
+// touched. Returns the number of rows written.
 Result<qint64> renumberBankRows(Connection &db, const QString &bank, RenumberMethod method);
 
 // Command4 "重置题号顺序" of Form11 and Form14. After the bank check, the connections and the
