@@ -106,9 +106,9 @@ public:
 
     QList<PaperQuestion> read()
     {
-        const QList<bool> tableSheet = findTableSheets();
+        m_tableSheet = findTableSheets();
         for (int i = 0; i < m_folded.size(); ++i) {
-            if (!tableSheet[i])
+            if (!m_tableSheet[i])
                 readLine(i);
         }
         finish();
@@ -189,7 +189,8 @@ private:
             const QString &line = m_folded[next];
             if (line.trimmed().isEmpty())
                 continue;
-            return !questionNumberAt(line) && !answerSheetLine(line, 1) && !headingOf(line);
+            return !m_tableSheet[next] && !questionNumberAt(line) && !answerSheetLine(line, 1)
+                && !headingOf(line);
         }
         return false;
     }
@@ -349,6 +350,7 @@ private:
     const PaperDocument &m_document;
     QList<int> m_firstPicture;
     QStringList m_folded;
+    QList<bool> m_tableSheet; // lines of answer-sheet tables, read before the rest
     Section m_startSection;
     Section m_section;
     Numbering m_numbering;

@@ -19,13 +19,22 @@ std::optional<QString> strictly(QStringConverter::Encoding encoding, QByteArrayV
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
+    // The UTF-16 decoder lets a surrogate without its partner through.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return std::nullopt;
+    }
     return text;
 }
 
-// UTF-16 without a mark still has a zero high byte on every line end, digit and option letter.
+// Text in UTF-8 or GBK has no NUL byte; UTF-16 has one in every line end, digit and option
+// letter, on the high side of the character. Chinese characters such as 一 (U+4E00) and the
+// ideographic space have one on the low side, but far fewer.
 std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
 {
-    if (bytes.size() < 4 || bytes.size() % 2 != 0)
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || !bytes.contains('\0'))
         return std::nullopt;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
@@ -33,12 +42,7 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
         evenZeros += bytes.at(i) == 0;
         oddZeros += bytes.at(i + 1) == 0;
     }
-    const qsizetype pairs = bytes.size() / 2;
-    if (oddZeros * 10 >= pairs && evenZeros * 50 < pairs)
-        return QStringConverter::Utf16LE;
-    if (evenZeros * 10 >= pairs && oddZeros * 50 < pairs)
-        return QStringConverter::Utf16BE;
-    return std::nullopt;
+    return oddZeros >= evenZeros ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
 // Text has no NUL and few control characters besides tab and line ends.
@@ -71,6 +75,8 @@ Result<QString> decodeTextPaper(const QByteArray &bytes, const QString &codePage
             return undecodable(QStringLiteral("文件标明是 UTF-16，内容却不是有效的 UTF-16"));
     } else if (const auto utf16 = unmarkedUtf16(bytes)) {
         text = strictly(*utf16, bytes);
+        if (!text)
+            return undecodable(QStringLiteral("文件里有空字节，却不是有效的 UTF-16"));
     }
     if (!text)
         text = strictly(QStringConverter::Utf8, bytes);

@@ -1,0 +1,228 @@
+#include "data/text_codec.h"
+#include "docx_writer.h"
+#include "importing/docx_reader.h"
+#include "importing/paper_file.h"
+#include "importing/paper_reader.h"
+#include "importing/text_file_decoding.h"
+
+#include <QPainter>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPaper = QStringLiteral(
+    "一、单项选择题\r\n1．“床前明月光”的作者是（　　）\r\nA．李白　B．杜甫\r\n答案：A\r\n");
+
+QByteArray encoded(const QString &text, QStringConverter::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(
+        encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+// A picture of one colour, so a test can tell which picture went where.
+QImage swatch(QColor colour, int width = 40, int height = 30)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QColor centreColour(const QByteArray &jpeg)
+{
+    const QImage image = QImage::fromData(jpeg, "JPEG");
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24
+        && qAbs(a.blue() - b.blue()) < 24;
+}
+
+} // namespace
+
+class PaperFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textEncodings_data();
+    void textEncodings();
+    void undecodableTextIsAnError_data();
+    void undecodableTextIsAnError();
+    void docxParagraphsBreaksAndTables();
+    void docxPicturesGoWhereTheySit();
+    void docxUnreadablePictureIsWarned();
+    void brokenDocxIsAnError_data();
+    void brokenDocxIsAnError();
+    void filesByName();
+};
+
+void PaperFileTest::textEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("UTF-8") << kPaper.toUtf8();
+    QTest::newRow("UTF-8 with mark") << encoded(kPaper, QStringConverter::Utf8, true);
+    QTest::newRow("GBK") << encodeAnsi(kPaper, QStringLiteral("GBK"));
+    QTest::newRow("UTF-16LE with mark") << encoded(kPaper, QStringConverter::Utf16LE, true);
+    QTest::newRow("UTF-16BE with mark") << encoded(kPaper, QStringConverter::Utf16BE, true);
+    QTest::newRow("UTF-16LE without mark") << encoded(kPaper, QStringConverter::Utf16LE, false);
+    QTest::newRow("UTF-16BE without mark") << encoded(kPaper, QStringConverter::Utf16BE, false);
+}
+
+void PaperFileTest::textEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes != kPaper.toUtf8() || QTest::currentDataTag() == QLatin1String("UTF-8"));
+    const Result<QString> text = decodeTextPaper(bytes);
+    QVERIFY2(text.ok(), text.ok() ? "" : qPrintable(text.error().message));
+    QCOMPARE(*text, kPaper);
+}
+
+void PaperFileTest::undecodableTextIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("broken GBK") << QByteArray("1. \xB1\xB1\xBE\xA9 \x81\x20\xFF\xFF\xFF");
+    QTest::newRow("UTF-8 mark, broken UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                            "1. \xE4\xB8");
+    QTest::newRow("UTF-16 mark, lone surrogate") << QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6);
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x01\x02\x03", 19);
+}
+
+void PaperFileTest::undecodableTextIsAnError()
+{
+    QFETCH(QByteArray, bytes);
+    const Result<QString> text = decodeTextPaper(bytes);
+    QVERIFY(!text.ok());
+    QVERIFY2(text.error().message.contains(QStringLiteral("文字无法识别")),
+        qPrintable(text.error().message));
+}
+
+void PaperFileTest::docxParagraphsBreaksAndTables()
+{
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("一、单项选择题"));
+    docx.paragraph(QStringLiteral("1．第一题？\nA．甲\tB．乙"));
+    docx.paragraph(QStringLiteral("2．第二题？"));
+    docx.paragraph(QStringLiteral("A．丙"));
+    docx.paragraph(QStringLiteral("B．丁"));
+    docx.paragraph(QStringLiteral("参考答案"));
+    docx.table({ { "题号", "1", "2" }, { "答案", "B", "A" } });
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY2(document.ok(), document.ok() ? "" : qPrintable(document.error().message));
+    QCOMPARE(document->lines,
+        QStringList({ "一、单项选择题", "1．第一题？", "A．甲\tB．乙", "2．第二题？", "A．丙",
+            "B．丁", "参考答案", "题号\t1\t2", "答案\tB\tA" }));
+
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions[0].options[1], QString("乙"));
+    QCOMPARE(questions[0].answer, QString("B"));
+    QCOMPARE(questions[1].answer, QString("A"));
+    QCOMPARE(questions[1].lastLine, 6);
+}
+
+void PaperFileTest::docxPicturesGoWhereTheySit()
+{
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("1．看图回答：{pic}"), { swatch(Qt::red) });
+    docx.paragraph(QStringLiteral("A．{pic}\tB．{pic}"), { swatch(Qt::green), swatch(Qt::blue) });
+    docx.paragraph(
+        QStringLiteral("C．两张{pic}{pic}"), { swatch(Qt::yellow), swatch(Qt::yellow, 60, 20) });
+    docx.paragraph(QStringLiteral("答案：C"));
+    docx.paragraph(QStringLiteral("解析：见图{pic}"), { swatch(Qt::magenta) });
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->pictures.size(), 6);
+
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 1);
+    const PaperQuestion &question = questions[0];
+    QCOMPARE(question.timu, QString("看图回答："));
+    QCOMPARE(question.options[0], QString());
+    QCOMPARE(question.options[2], QString("两张"));
+    QCOMPARE(question.pictureCount, 6);
+    QCOMPARE(question.warnings, QStringList());
+    QVERIFY(near(centreColour(question.pictures[0]), Qt::red));
+    QVERIFY(near(centreColour(question.pictures[1]), Qt::green));
+    QVERIFY(near(centreColour(question.pictures[2]), Qt::blue));
+    QVERIFY(question.pictures[4].isNull());
+    QVERIFY(near(centreColour(question.pictures[7]), Qt::magenta));
+    // Two pictures in one place: one JPEG, one above the other on white, as wide as the wider.
+    const QImage stacked = QImage::fromData(question.pictures[3], "JPEG");
+    QCOMPARE(stacked.size(), QSize(60, 30 + 8 + 20));
+    QVERIFY(near(stacked.pixelColor(50, 10), Qt::white));
+    QVERIFY(near(stacked.pixelColor(50, 45), Qt::yellow));
+    QVERIFY(question.pictures[0].startsWith("\xFF\xD8"));
+}
+
+void PaperFileTest::docxUnreadablePictureIsWarned()
+{
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("1．判断：图中是电阻。"));
+    docx.unreadablePicture();
+    docx.paragraph(QStringLiteral("答案：对"));
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].pictureCount, 0);
+    QCOMPARE(questions[0].warnings, QStringList { "bad-picture" });
+    QCOMPARE(questions[0].answer, QString("A"));
+}
+
+void PaperFileTest::brokenDocxIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("1．题目"));
+    const QByteArray whole = docx.bytes();
+    QTest::newRow("cut off") << whole.left(whole.size() / 2);
+    QTest::newRow("not a zip") << QByteArray("1．题目\r\n答案：A\r\n");
+    QTest::newRow("empty") << QByteArray();
+    QByteArray damaged = whole;
+    // The document's compressed bytes start after its local header: spoil them.
+    const qsizetype at = damaged.indexOf("word/document.xml");
+    for (qsizetype i = at + 40; i < at + 80 && i < damaged.size(); ++i)
+        damaged[i] = char(damaged[i] ^ 0x5A);
+    QTest::newRow("damaged") << damaged;
+}
+
+void PaperFileTest::brokenDocxIsAnError()
+{
+    QFETCH(QByteArray, bytes);
+    const Result<PaperDocument> document = readDocx(bytes);
+    QVERIFY(!document.ok());
+    QVERIFY2(document.error().message.contains(QStringLiteral("不是可以读取的 Word 文档")),
+        qPrintable(document.error().message));
+}
+
+void PaperFileTest::filesByName()
+{
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("试卷.txt"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeAnsi(kPaper, QStringLiteral("GBK")));
+    file.close();
+    Result<PaperDocument> document = loadPaperDocument(text);
+    QVERIFY(document.ok());
+    QCOMPARE(readPaper(*document).size(), 1);
+
+    // A .docx that is text inside is reported as a broken Word document, with its name.
+    const QString docx = folder.filePath(QStringLiteral("试卷.docx"));
+    QVERIFY(QFile::copy(text, docx));
+    document = loadPaperDocument(docx);
+    QVERIFY(!document.ok());
+    QVERIFY(document.error().message.contains(QStringLiteral("试卷.docx")));
+
+    document = loadPaperDocument(folder.filePath(QStringLiteral("没有.txt")));
+    QVERIFY(!document.ok());
+    QVERIFY(document.error().message.contains(QStringLiteral("不存在")));
+}
+
+QTEST_GUILESS_MAIN(PaperFileTest)
+#include "tst_paper_file.moc"
