@@ -1,6 +1,7 @@
 #include "authoring/parse_command.h"
 #include "data/home_folder.h"
 #include "data/settings.h"
+#include "importing/import_command.h"
 #include "signin/run_variables.h"
 #include "windows/form1.h"
 
@@ -28,12 +29,25 @@ int runParse(int argc, char *argv[])
     return status;
 }
 
+// `tikedit import --dry-run …` reads a paper and prints its questions; no display either.
+int runImport(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runImportCommand(arguments, out, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc >= 2 && qstrcmp(argv[1], "parse") == 0)
         return runParse(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "import") == 0)
+        return runImport(argc, argv);
 
     QApplication app(argc, argv);
     // The name titles the message boxes. No display name: the platform would append it to
