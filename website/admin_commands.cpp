@@ -42,7 +42,7 @@ int runServe(const SiteConfig &config)
                           const QByteArray &query) { return routes.route(path, query); },
         workers);
     const Result<quint16> port = server.listen({ address, static_cast<quint16>(config.port),
-        config.idleTimeoutSeconds, config.maxConnections });
+        config.idleTimeoutSeconds, config.maxConnections, config.httpThreads });
     if (!port) {
         printErr(QStringLiteral("无法在 %1:%2 监听：%3，请换一个端口。")
                      .arg(config.listenAddress)

@@ -12,12 +12,13 @@
 class DatabaseWorkers;
 struct MHD_Daemon;
 
-// The site's HTTP side, on libmicrohttpd: one thread accepts and parses requests and sends
+// The site's HTTP side, on libmicrohttpd: a few threads accept and parse requests and send
 // replies; database work goes to the DatabaseWorkers while its connection waits suspended.
 // HTTP/1.0 and "Connection: close" are answered and closed, HTTP/1.1 kept alive; HEAD gets the
 // headers without the body; methods other than GET and HEAD get 405, requests that do not
 // parse 400 (and the connection is closed); a connection silent for the idle time-out is
-// closed, and beyond the connection limit new clients are turned away at once.
+// closed, and beyond the connection limit new clients wait in the listen queue until a place
+// frees.
 class HttpServer
 {
 public:
@@ -27,6 +28,7 @@ public:
         quint16 port = 0; // 0: any free port
         int idleTimeoutSeconds = 30;
         int maxConnections = 512;
+        int threads = 1; // each accepts, parses and replies for its share of the connections
     };
 
     // path: the request's path, percent-decoded; query: the query string as sent.

@@ -14,7 +14,8 @@
 // address                      127.0.0.1          loopback only unless changed on purpose
 // port                         8080               0 picks a free port (printed at start)
 // idle_timeout_seconds         30                 a connection silent this long is closed
-// max_connections              512                further clients are turned away meanwhile
+// max_connections              512                further clients wait until a place frees
+// threads                      2                  threads that accept, parse and reply
 // [database]
 // template                     sqlite:{home}/servers/ag2-{host}-{port}.sqlite
 // address                      Tikedit's main server address (host,port)
@@ -45,6 +46,7 @@ struct SiteConfig
     int port = 8080;
     int idleTimeoutSeconds = 30;
     int maxConnections = 512;
+    int httpThreads = 2;
 
     QString databaseTemplate = QStringLiteral("sqlite:{home}/servers/ag2-{host}-{port}.sqlite");
     QString databaseAddress;
