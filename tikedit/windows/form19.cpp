@@ -1,0 +1,191 @@
+#include "form19.h"
+
+#include "data/database.h"
+#include "data/server_list.h"
+#include "data/settings.h"
+#include "data/website_client.h"
+#include "signin/run_variables.h"
+#include "sync/list_sync.h"
+#include "sync/question_sync.h"
+#include "sync/statistics_upload.h"
+#include "sync/sync_servers.h"
+#include "sync/user_sync.h"
+#include "ui_form19.h"
+#include "widgets/qt_interaction.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <optional>
+
+Form19::Form19(
+    const Settings &settings, const RunVariables &run, Interaction *interaction, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::Form19>())
+    , m_settings(settings)
+{
+    m_ui->setupUi(this);
+    m_interaction = interactionFor(this, interaction, m_ownInteraction);
+
+    const QStringList addresses = syncServerAddresses(settings);
+    for (QComboBox *box : { m_ui->Combo1, m_ui->Combo2 })
+        box->addItems(addresses);
+    m_ui->Combo1->setCurrentText(run.ser1);
+    m_ui->Combo2->setCurrentText(QString());
+
+    connect(m_ui->Command1, &QPushButton::clicked, this, [this] {
+        runPass(Sides::Both, [](Connection &left, Connection &right, const SyncControl &control) {
+            return syncUsers(left, right, control);
+        });
+    });
+    const auto listCommand = [this](QPushButton *button, const ListPass &list, bool toRight) {
+        connect(button, &QPushButton::clicked, this, [this, list, toRight] {
+            runPass(Sides::Both,
+                [list, toRight](Connection &left, Connection &right, const SyncControl &control) {
+                    return toRight ? syncList(left, right, list, control)
+                                   : syncList(right, left, list, control);
+                });
+        });
+    };
+    listCommand(m_ui->Command2, bankListPass(true), true);
+    listCommand(m_ui->Command3, bankListPass(false), false);
+    listCommand(m_ui->Command7, purchaseListPass(true), true);
+    listCommand(m_ui->Command6, purchaseListPass(false), false);
+    connect(m_ui->Command4, &QPushButton::clicked, this, [this] {
+        runQuestionPass(
+            [](Connection &left, Connection &right, qint64 limit, const SyncControl &control) {
+                return syncQuestions(left, right, true, limit, control);
+            });
+    });
+    connect(m_ui->Command5, &QPushButton::clicked, this, [this] {
+        runQuestionPass(
+            [](Connection &left, Connection &right, qint64 limit, const SyncControl &control) {
+                return syncQuestions(right, left, false, limit, control);
+            });
+    });
+    connect(m_ui->Command8, &QPushButton::clicked, this, [this] {
+        runQuestionPass(
+            [](Connection &left, Connection &right, qint64 limit, const SyncControl &control) {
+                return syncQuestionBanks(left, right, limit, control);
+            });
+    });
+    connect(m_ui->Command9, &QPushButton::clicked, this, [this] {
+        runPass(
+            Sides::LeftOnly, [this](Connection &left, Connection &, const SyncControl &control) {
+                return uploadStatistics(
+                    left,
+                    [this](const QString &pathAndQuery) { return fetch(m_settings, pathAndQuery); },
+                    m_settings.keyidConstant, control);
+            });
+    });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
+}
+
+Form19::~Form19() = default;
+
+void Form19::reject()
+{
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void Form19::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_cancel = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Form19::runQuestionPass(const std::function<PassOutcome(
+        Connection &left, Connection &right, qint64 limit, const SyncControl &)> &pass)
+{
+    // The limit is checked before any server is opened, so a typo copies nothing.
+    const std::optional<qint64> limit = duplicateLimit(m_ui->Text1->text());
+    if (!limit) {
+        m_interaction->inform(duplicateLimitMessage(m_ui->Text1->text()));
+        return;
+    }
+    runPass(Sides::Both,
+        [&pass, limit](Connection &left, Connection &right, const SyncControl &control) {
+            return pass(left, right, *limit, control);
+        });
+}
+
+void Form19::runPass(Sides sides, const Pass &pass)
+{
+    if (m_running)
+        return;
+    Result<Connection> left
+        = openSyncServer(m_settings, m_ui->Combo1->currentText(), QStringLiteral("左边"));
+    if (!left) {
+        m_interaction->inform(left.error().message);
+        return;
+    }
+    std::optional<Result<Connection>> right;
+    if (sides == Sides::Both) {
+        right = openSyncServer(m_settings, m_ui->Combo2->currentText(), QStringLiteral("右边"));
+        if (!*right) {
+            m_interaction->inform(right->error().message);
+            return;
+        }
+    }
+
+    SyncControl control;
+    control.dryRun = m_ui->previewBox->isChecked();
+    control.progress = [this](const QString &caption, qint64 done, qint64 total) {
+        showProgress(caption, done, total);
+    };
+    control.cancelRequested = [this] { return m_cancel; };
+
+    setRunning(true);
+    const PassOutcome outcome = pass(*left, right ? right->value() : *left, control);
+    setRunning(false);
+
+    m_interaction->caption(outcome.caption);
+    // The statistics log always replaces the box (empty when nothing was sent); the other
+    // passes fill it only with a preview.
+    if (!outcome.report.isEmpty() || sides == Sides::LeftOnly) {
+        QString report = outcome.report;
+        m_ui->Text2->setPlainText(report.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    if (!outcome.message.isEmpty())
+        m_interaction->inform(outcome.message);
+}
+
+void Form19::setRunning(bool running)
+{
+    m_running = running;
+    m_cancel = false;
+    // One pass at a time; the boxes stay as they were for the whole pass.
+    const QList<QWidget *> controls { m_ui->Command1, m_ui->Command2, m_ui->Command3,
+        m_ui->Command4, m_ui->Command5, m_ui->Command6, m_ui->Command7, m_ui->Command8,
+        m_ui->Command9, m_ui->Combo1, m_ui->Combo2, m_ui->Text1, m_ui->Check1, m_ui->previewBox };
+    for (QWidget *control : controls)
+        control->setEnabled(!running);
+    m_ui->cancelButton->setEnabled(running);
+    if (running) {
+        m_ui->progressBar->setRange(0, 0);
+        m_ui->progressBar->setValue(0);
+    } else {
+        m_ui->progressBar->setRange(0, 1);
+        m_ui->progressBar->setValue(1);
+    }
+}
+
+void Form19::showProgress(const QString &caption, qint64 done, qint64 total)
+{
+    m_interaction->caption(caption);
+    if (total > 0) {
+        // QProgressBar counts in int: show per mille of passes beyond its range.
+        m_ui->progressBar->setRange(0, 1000);
+        m_ui->progressBar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    }
+    // Paint the caption and bar and take a click on 取消 before the next batch.
+    QCoreApplication::processEvents();
+}
