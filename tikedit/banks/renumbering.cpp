@@ -254,10 +254,11 @@ struct Pass
 
 QString tidyAnswer(const QString &answer)
 {
+    // Letter by letter in both cases rather than through toUpper(), whose full case mapping
+    // turns ligatures such as "ﬀ" into ASCII letters the databases' own tests do not find.
     QString tidied = QStringLiteral("");
-    const QString upper = answer.toUpper();
     for (const QChar letter : kLetters) {
-        if (upper.contains(letter))
+        if (answer.contains(letter) || answer.contains(letter.toLower()))
             tidied += letter;
     }
     return tidied;

@@ -23,7 +23,7 @@ inline constexpr int kTidiedTypeCount = 3;
 // The highest sequence number id2 may hold: the program keeps it a 16-bit value.
 inline constexpr qint64 kHighestSequenceNumber = 32767;
 
-// The letters among ASCII A-F that occur in the upper-cased answer, each once, in order
+// The letters among ASCII A-F that occur in the answer in either case, each once, in order
 // ("bda" -> "ABD", "A、C" -> "AC", "正确" -> ""). Never a null string, so it binds as text.
 QString tidyAnswer(const QString &answer);
 

@@ -136,22 +136,19 @@ void RenumberingTest::tidiesAnswers_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("tidied");
-    QTest::newRow("lower case, out of order") << "bda"
-                                              << "ABD";
-    QTest::newRow("separator dropped") << "A、C"
-                                       << "AC";
-    QTest::newRow("each letter once") << "CC"
-                                      << "C";
-    QTest::newRow("no letter") << "正确"
-                               << "";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("full-width letters are not ASCII") << "ＡＢ"
-                                                      << "";
-    QTest::newRow("G and beyond dropped") << "gfEdz"
-                                          << "DEF";
-    QTest::newRow("every letter") << "f,e,d,c,b,a"
-                                  << "ABCDEF";
+    const char *const cases[][3] = {
+        { "lower case, out of order", "bda", "ABD" },
+        { "separator dropped", "A、C", "AC" },
+        { "each letter once", "CC", "C" },
+        { "no letter", "正确", "" },
+        { "empty", "", "" },
+        { "full-width letters are not ASCII", "ＡＢ", "" },
+        { "a ligature is not two letters", "ﬀ", "" },
+        { "G and beyond dropped", "gfEdz", "DEF" },
+        { "every letter", "f,e,d,c,b,a", "ABCDEF" },
+    };
+    for (const auto &row : cases)
+        QTest::newRow(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
 }
 
 void RenumberingTest::tidiesAnswers()
