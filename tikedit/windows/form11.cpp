@@ -6,9 +6,10 @@
 #include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
-#include "widgets/qt_interaction.h"
+#include "plain_text_boxes.h"
 #include "signin/run_variables.h"
 #include "ui_form11.h"
+#include "widgets/qt_interaction.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -28,12 +29,6 @@ const QColor kOnTopColour(192, 0, 0);
 // Room left on the screen for the window's title bar and borders.
 const QSize kWindowFrameAllowance(16, 48);
 
-// Line breaks inside the window's boxes are "\n"; the logic works with CR LF.
-QString boxText(const QPlainTextEdit *box)
-{
-    return normalizeLineBreaks(box->toPlainText());
-}
-
 // Red while a box is empty, green once it holds something. Runs on every keystroke, so it
 // touches the palette only when the state flips.
 void setFillColour(QWidget *box, bool empty)
@@ -44,14 +39,6 @@ void setFillColour(QWidget *box, bool empty)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, fill);
     box->setPalette(palette);
-}
-
-void setBoxText(QPlainTextEdit *box, const QString &text)
-{
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (box->toPlainText() != plain)
-        box->setPlainText(plain);
 }
 
 } // namespace
@@ -113,7 +100,10 @@ Form11::Form11(
     connect(m_ui->Combo1, &QComboBox::editTextChanged, this, &Form11::onBankTextChanged);
     connect(m_ui->id2, &QLineEdit::textChanged, this, &Form11::onSequenceNumberChanged);
     connect(m_ui->top1, &ClickableLabel::clicked, this, &Form11::onTopClicked);
-    m_ui->timu->viewport()->installEventFilter(this);
+    onDoubleClick(m_ui->timu, [this] { pasteQuestion(); });
+    connectSubmit();
+    connectPictureSlots();
+    connectEditingAids();
 
     open();
     ensurePolished();
@@ -146,6 +136,7 @@ void Form11::open()
     m_ui->Combo3->setCurrentText(opening.serverBoxText);
     m_ui->adder->setText(opening.adder);
     m_ui->Label1->setText(opening.databaseIndicator);
+    m_administrator = opening.administrator;
     for (QPushButton *button : { m_ui->Command2, m_ui->Command3, m_ui->Command4 }) {
         button->setVisible(opening.administrator);
         button->setEnabled(opening.administrator);
@@ -271,11 +262,23 @@ void Form11::setRowsEFVisible(bool visible)
         resize(size().expandedTo(fittedSize()));
 }
 
+void Form11::onDoubleClick(QWidget *widget, std::function<void()> action)
+{
+    // A text box takes its mouse events in its viewport.
+    if (auto *textBox = qobject_cast<QPlainTextEdit *>(widget))
+        widget = textBox->viewport();
+    widget->installEventFilter(this);
+    m_doubleClicks.insert(widget, std::move(action));
+}
+
 bool Form11::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui->timu->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        pasteQuestion();
-        return true;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto action = m_doubleClicks.constFind(watched);
+        if (action != m_doubleClicks.constEnd()) {
+            (*action)();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

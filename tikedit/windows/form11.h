@@ -1,10 +1,14 @@
 #pragma once
 
 #include "authoring/add_question_opening.h"
+#include "authoring/editing_aids.h"
 #include "authoring/pasted_question_parser.h"
+#include "authoring/server_link.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -12,7 +16,10 @@ class Form11;
 }
 class Interaction;
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
+struct QuestionDraft;
 struct RunVariables;
 struct Settings;
 
@@ -38,6 +45,10 @@ public:
     // The ticked type box, TickedType::None when none is ticked.
     TickedType tickedType() const;
 
+    // sid: the local id of the question submitted last, empty before the first submit; the
+    // edit window loads that row.
+    const QString &sid() const { return m_sid; }
+
 signals:
     // Saved and closed: the program is to end now.
     void endProgram();
@@ -59,6 +70,32 @@ private:
 
     QCheckBox *typeBox(int index) const;
     QPlainTextEdit *optionBox(int index) const;
+    // Runs action when the widget (a line box, or a text box's viewport) is double-clicked.
+    void onDoubleClick(QWidget *widget, std::function<void()> action);
+
+    // Submit and bank creation (form11_submit.cpp).
+    void connectSubmit();
+    void submit();
+    void createBank();
+    QuestionDraft readDraft() const;
+    void writeDraft(const QuestionDraft &draft);
+    void enableButtons();
+
+    // The picture slots (form11_pictures.cpp).
+    void connectPictureSlots();
+    void capture(int slot);
+    void writeMarker(int slot);
+    QCheckBox *pictureFlag(int slot) const;
+    QLineEdit *picturePath(int slot) const;
+    QLabel *picturePreview(int slot) const;
+
+    // The editing aids (form11_aids.cpp).
+    void connectEditingAids();
+    EditableBoxes readBoxes() const;
+    void writeBoxes(const EditableBoxes &boxes);
+    QLabel *optionLabel(int index) const;
+    void markOption(int index);
+    void resetOptionLabels();
 
     std::unique_ptr<Ui::Form11> m_ui;
     const Settings &m_settings;
@@ -67,4 +104,8 @@ private:
     Interaction *m_interaction;
     AddQuestionVariables m_variables;
     bool m_onTop = false;
+    bool m_administrator = false;
+    QHash<QObject *, std::function<void()>> m_doubleClicks;
+    ServerLink m_serverLink; // the submits' server connection, kept between questions
+    QString m_sid;
 };

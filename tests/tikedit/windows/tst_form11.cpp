@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +46,11 @@ private slots:
     void doubleClickParsesClipboard();
     void closingSaves_data();
     void closingSaves();
+    void submitWithButtonAndCtrlEnter();
+    void failedSubmitKeepsTheQuestion();
+    void captureFillsItsSlot();
+    void editingAidsAreWired();
+    void createButtonMakesTheBank();
 
 private:
     Form11 &window();
@@ -53,6 +60,7 @@ private:
     }
     QColor fill(const char *name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
     QStringList bankItems();
+    void typeQuestion(const QString &question);
 
     std::unique_ptr<SqliteHome> m_home;
     Settings m_settings;
@@ -400,6 +408,177 @@ void Form11Test::closingSaves()
     QCOMPARE(rows->size(), usersRow ? 1 : 0);
     if (usersRow)
         QCOMPARE(rows->first().text(QStringLiteral("timu")), progress);
+}
+
+namespace {
+
+const QString kTypedServer = QStringLiteral("127.0.0.1,5003");
+
+QList<Row> questionRows(const Result<Connection> &db)
+{
+    if (!db)
+        return {};
+    Connection &connection = const_cast<Connection &>(db.value());
+    const Result<QList<Row>> rows = selectRows(
+        connection, QStringLiteral("SELECT * FROM timu WHERE QUESTION IS NOT NULL ORDER BY id"));
+    return rows ? *rows : QList<Row>();
+}
+
+} // namespace
+
+void Form11Test::typeQuestion(const QString &question)
+{
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("高数"));
+    child<QComboBox>("Combo3")->setCurrentText(kTypedServer);
+    child<QPlainTextEdit>("timu")->setPlainText(question);
+    child<QPlainTextEdit>("SA")->setPlainText(QStringLiteral("甲"));
+    child<QPlainTextEdit>("SB")->setPlainText(QStringLiteral("乙"));
+    child<QLineEdit>("answer")->setText(QStringLiteral("b"));
+}
+
+void Form11Test::submitWithButtonAndCtrlEnter()
+{
+    m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    const Result<Connection> server = m_home->createServer(kTypedServer);
+    QVERIFY(server.ok());
+    window();
+    typeQuestion(QStringLiteral("第一题\n第二行"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    m_dialogs.expectInform();
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QCOMPARE(m_dialogs.lastMessage(),
+        QStringLiteral(
+            "成功添加题目【第一题  第二行】，记得添加结束时点下【重置题号顺序】按钮再关闭软件。"));
+    QCOMPARE(m_dialogs.lastCaption(), m_dialogs.lastMessage());
+
+    typeQuestion(QStringLiteral("第二题"));
+    m_dialogs.expectInform();
+    QTest::keyClick(child<QPlainTextEdit>("SB"), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(child<QPlainTextEdit>("SB")->toPlainText(), QString()); // no line break typed
+
+    const QList<Row> serverRows = questionRows(m_home->createServer(kTypedServer));
+    const QList<Row> localRows = questionRows(m_home->openLocal());
+    QCOMPARE(serverRows.size(), 2);
+    QCOMPARE(localRows.size(), 2);
+    QCOMPARE(serverRows[0].text("QUESTION"), QStringLiteral("第一题  第二行"));
+    QCOMPARE(serverRows[1].integer("id2"), 7);
+    QCOMPARE(localRows[1].text("sid"), serverRows[1].text("id"));
+    QCOMPARE(localRows[1].text("answer"), QStringLiteral("B"));
+    QCOMPARE(m_window->sid(), localRows[1].text("id"));
+
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("7"));
+    QVERIFY(child<QPlainTextEdit>("timu")->toPlainText().isEmpty());
+    QVERIFY(child<QLineEdit>("answer")->text().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("why0")->toPlainText(), QStringLiteral("-"));
+    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("高数"));
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!child<QPushButton>("Command2")->isEnabled());
+    QVERIFY(child<QLabel>("Label24")->isHidden()); // until the edit window exists
+    QCOMPARE(m_window->variables().download, kTypedServer);
+}
+
+void Form11Test::failedSubmitKeepsTheQuestion()
+{
+    m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    window();
+    typeQuestion(QStringLiteral("没有服务器的题"));
+    child<QCheckBox>("Check6")->setChecked(false);
+    m_dialogs.expectInform();
+    QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】第13步连接【服务器】出错")));
+    QCOMPARE(child<QPlainTextEdit>("timu")->toPlainText(), QStringLiteral("没有服务器的题"));
+    QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("B"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(m_window->sid().isEmpty());
+}
+
+void Form11Test::captureFillsItsSlot()
+{
+    window();
+    m_window->variables().senum = 17;
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::mouseClick(child<QPushButton>("a2jpg"), Qt::LeftButton);
+    const QString path
+        = QDir::toNativeSeparators(m_home->filePath(QStringLiteral("sysimg/ajpg.jpg")));
+    QCOMPARE(child<QLineEdit>("AJPG2")->text(), path);
+    QVERIFY(child<QCheckBox>("AJPG1")->isChecked());
+    QCOMPARE(child<QPlainTextEdit>("SA")->toPlainText(), QStringLiteral("如右图18"));
+    QCOMPARE(child<QLabel>("AJPG")->pixmap().size(), QSize(30, 20));
+    QImage saved;
+    QVERIFY(saved.load(path, "JPEG"));
+
+    // A second capture replaces the file and writes no new marker.
+    QTest::mouseClick(child<QPushButton>("a2jpg"), Qt::LeftButton);
+    QCOMPARE(child<QPlainTextEdit>("SA")->toPlainText(), QStringLiteral("如右图18"));
+    // A flag ticked by hand numbers on.
+    QTest::mouseClick(child<QCheckBox>("BJPG1"), Qt::LeftButton);
+    QCOMPARE(child<QPlainTextEdit>("SB")->toPlainText(), QStringLiteral("如右图19"));
+    QCOMPARE(m_window->variables().senum, 19);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("文字"));
+    m_dialogs.expectInform();
+    QTest::mouseClick(child<QPushButton>("why2jpg"), Qt::LeftButton);
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("剪贴板里没有图片")));
+    QVERIFY(!child<QCheckBox>("why1")->isChecked());
+    QVERIFY(child<QLineEdit>("why2")->text().isEmpty());
+}
+
+void Form11Test::editingAidsAreWired()
+{
+    window();
+    child<QCheckBox>("Check2")->click();
+    QTest::mouseClick(child<QLabel>("Label6"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("Label12"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("AD"));
+    QCOMPARE(child<QLabel>("Label12")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    auto *timu = child<QPlainTextEdit>("timu");
+    timu->setPlainText(QStringLiteral("甲\n乙丙甲\n乙"));
+    QTextCursor cursor = timu->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    timu->setTextCursor(cursor);
+    QTest::mouseClick(child<QLabel>("Label22"), Qt::LeftButton);
+    QCOMPARE(timu->toPlainText(), QStringLiteral("（）丙（）"));
+
+    m_dialogs.expectYesNo(true);
+    QTest::mouseClick(child<QLabel>("Label29"), Qt::LeftButton);
+    QCOMPARE(child<QPlainTextEdit>("SD")->toPlainText(), QStringLiteral("无"));
+    QTest::mouseClick(child<QLabel>("Label19"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("nandu")->text(), QStringLiteral("困难"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("选项?一"));
+    QTest::mouseDClick(child<QPlainTextEdit>("SC")->viewport(), Qt::LeftButton);
+    QCOMPARE(child<QPlainTextEdit>("SC")->toPlainText(), QStringLiteral("选项 一"));
+
+    QTest::mouseClick(child<QLabel>("Label21"), Qt::LeftButton);
+    QVERIFY(timu->toPlainText().isEmpty());
+    QCOMPARE(child<QPlainTextEdit>("why0")->toPlainText(), QStringLiteral("--"));
+    QCOMPARE(child<QLineEdit>("nandu")->text(), QStringLiteral("普通"));
+
+    // draw is looked up beside the running program, where a test has none.
+    m_dialogs.expectInform();
+    QTest::mouseClick(child<QLabel>("Label35"), Qt::LeftButton);
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("没有找到画图板")));
+}
+
+void Form11Test::createButtonMakesTheBank()
+{
+    m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    QVERIFY(m_home->createServer(kTypedServer).ok());
+    window();
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("新题库"));
+    child<QComboBox>("Combo3")->setCurrentText(kTypedServer);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
+    QTest::mouseClick(child<QPushButton>("Command5"), Qt::LeftButton);
+    QCOMPARE(m_dialogs.lastMessage(),
+        QStringLiteral("【本地库+服务器】题库【新题库】已创建成功！(已有不会重复创建)"));
+    QCOMPARE(m_window->variables().download, kTypedServer);
 }
 
 QTEST_MAIN(Form11Test)

@@ -1,0 +1,94 @@
+// Form11: 提交 (also Ctrl+Enter) and 创建.
+
+#include "form11.h"
+
+#include "authoring/picture_slots.h"
+#include "authoring/submit.h"
+#include "banks/bank_creation.h"
+#include "plain_text_boxes.h"
+#include "ui_form11.h"
+
+#include <QCoreApplication>
+#include <QShortcut>
+
+void Form11::connectSubmit()
+{
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form11::submit);
+    connect(m_ui->Command5, &QPushButton::clicked, this, &Form11::createBank);
+    // Question editors submit with Ctrl+Enter from any box of the window.
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_ui->Command1->isEnabled())
+                submit();
+        });
+    }
+}
+
+QuestionDraft Form11::readDraft() const
+{
+    QuestionDraft draft;
+    draft.bank = m_ui->Combo1->currentText();
+    draft.serverBox = m_ui->Combo3->currentText();
+    draft.type = tickedType();
+    draft.id2 = m_ui->id2->text();
+    draft.adder = m_ui->adder->text();
+    draft.boxes = readBoxes();
+    for (int slot = 0; slot < int(kPictureSlots.size()); ++slot)
+        draft.pictures[slot] = { pictureFlag(slot)->isChecked(), picturePath(slot)->text() };
+    draft.ignoreErrors = m_ui->Check6->isChecked();
+    return draft;
+}
+
+void Form11::writeDraft(const QuestionDraft &draft)
+{
+    writeBoxes(draft.boxes);
+    m_ui->id2->setText(draft.id2);
+    for (int slot = 0; slot < int(kPictureSlots.size()); ++slot) {
+        pictureFlag(slot)->setChecked(draft.pictures[slot].flagged);
+        picturePath(slot)->setText(draft.pictures[slot].path);
+    }
+}
+
+// Command1 always comes back; the administrators' commands only for an administrator.
+void Form11::enableButtons()
+{
+    m_ui->Command1->setEnabled(true);
+    for (QPushButton *button : { m_ui->Command2, m_ui->Command3, m_ui->Command4 })
+        button->setEnabled(m_administrator);
+}
+
+void Form11::submit()
+{
+    resetOptionLabels();
+    QuestionDraft draft = readDraft();
+    const SubmitContext context {
+        m_settings,
+        &m_serverLink,
+        [this] {
+            for (QPushButton *button :
+                { m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4 })
+                button->setEnabled(false);
+        },
+        // "编辑上题" stays hidden until the edit window exists.
+        {},
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+    };
+    const SubmitOutcome outcome
+        = submitQuestion(draft, m_variables, m_run, context, *m_interaction);
+    writeDraft(draft);
+    if (!outcome.sid.isEmpty())
+        m_sid = outcome.sid;
+    if (outcome.buttonsDisabled)
+        enableButtons();
+}
+
+void Form11::createBank()
+{
+    const BankCreation creation = ::createBank(m_ui->Combo1->currentText(),
+        m_ui->Combo3->currentText(), m_settings, m_run, *m_interaction);
+    if (!creation.download.isEmpty())
+        m_variables.download = creation.download;
+}
