@@ -4,78 +4,31 @@
 #include "canvas/twips.h"
 #include "figures/component_symbols.h"
 
+#include "ui_device_window.h"
+
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 DeviceWindow::DeviceWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_ui(std::make_unique<Ui::DeviceWindow>())
 {
-    setObjectName(QStringLiteral("device"));
-    setWindowTitle(QStringLiteral("添加元器件"));
-
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setMaximumWidth(150);
+    m_ui->setupUi(this);
+    m_list = m_ui->List1;
+    m_picture = m_ui->Picture1;
+    // The preview box holds the largest symbol.
+    m_picture->setFixedSize(kStampSize);
     for (const Component &component : components())
         m_list->addItem(component.text);
 
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Picture2"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Sunken);
-    m_picture = new QLabel(frame);
-    m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setFixedSize(kStampSize);
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(m_picture);
-
-    auto *flip = new QGroupBox(QStringLiteral("元器件翻转"), this);
-    flip->setObjectName(QStringLiteral("Frame1"));
-    auto *flipLayout = new QVBoxLayout(flip);
     m_options = new QButtonGroup(this);
     using Option = StampPreview::Option;
-    const struct
-    {
-        const char *name;
-        QString text;
-        Option option;
-    } options[] = { { "Option1", QStringLiteral("水平"), Option::MirrorLeftRight },
-        { "Option2", QStringLiteral("垂直"), Option::MirrorTopBottom },
-        { "Option3", QStringLiteral("90度"), Option::Upright },
-        { "Option4", QStringLiteral("还原"), Option::Restore } };
-    for (const auto &entry : options) {
-        auto *option = new QRadioButton(entry.text, flip);
-        option->setObjectName(QString::fromLatin1(entry.name));
-        m_options->addButton(option, int(entry.option));
-        flipLayout->addWidget(option);
-    }
-
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(frame, 0, Qt::AlignHCenter);
-    side->addWidget(flip);
-    side->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(side);
+    m_options->addButton(m_ui->Option1, int(Option::MirrorLeftRight));
+    m_options->addButton(m_ui->Option2, int(Option::MirrorTopBottom));
+    m_options->addButton(m_ui->Option3, int(Option::Upright));
+    m_options->addButton(m_ui->Option4, int(Option::Restore));
 
     const auto choose = [this](int row) {
         m_preview.chooseComponent(row);
@@ -91,11 +44,13 @@ DeviceWindow::DeviceWindow(QWidget *parent)
         m_preview.selectOption(static_cast<StampPreview::Option>(id));
         showPreview();
     });
-    connect(ok, &QPushButton::clicked, this, &DeviceWindow::arm);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &DeviceWindow::arm);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &QWidget::close);
 
     load();
 }
+
+DeviceWindow::~DeviceWindow() = default;
 
 void DeviceWindow::load()
 {

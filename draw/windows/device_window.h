@@ -5,6 +5,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class DeviceWindow;
+}
+
 class QButtonGroup;
 class QLabel;
 class QListWidget;
@@ -19,6 +25,7 @@ class DeviceWindow : public QWidget
     Q_OBJECT
 public:
     explicit DeviceWindow(QWidget *parent);
+    ~DeviceWindow() override;
 
 signals:
     // "确定": the preview becomes the stamp (its white is transparent when stamped).
@@ -33,6 +40,7 @@ private:
     void showPreview();
     void arm();
 
+    std::unique_ptr<Ui::DeviceWindow> m_ui;
     StampPreview m_preview;
     QListWidget *m_list = nullptr;
     QLabel *m_picture = nullptr;

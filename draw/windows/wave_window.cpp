@@ -8,22 +8,11 @@
 #include "widgets/qt_interaction.h"
 #include "wimage_dialog.h"
 
-#include <QButtonGroup>
+#include "ui_wave_window.h"
+
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,114 +28,38 @@ const QString kHelpText = QStringLiteral(
 
 } // namespace
 
-namespace {
-
-QLineEdit *numberBox(const char *name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QSlider *slider(const char *name, int maximum, QWidget *parent)
-{
-    auto *s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(0, maximum);
-    return s;
-}
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
-
 WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_ui(std::make_unique<Ui::WaveWindow>())
     , m_canvas(canvas)
     , m_interaction(interactionFor(this, nullptr, m_qtInteraction))
     , m_preview(std::make_unique<Surface>(kPreviewDesignSize))
 {
-    setObjectName(QStringLiteral("wave"));
-    setWindowTitle(QStringLiteral("波形编辑"));
-
+    m_ui->setupUi(this);
     m_view = new WaveView(*m_preview, this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_view);
-    scroll->setMinimumSize(kPreviewDesignSize + QSize(4, 4));
+    m_ui->scroll->setWidget(m_view);
+    m_sine = m_ui->Option1;
+    m_square = m_ui->Option2;
+    m_triangle = m_ui->Option3;
+    m_amplitude = m_ui->Text1;
+    m_frequency = m_ui->Text2;
+    m_duty = m_ui->Text3;
+    m_periods = m_ui->Text7;
+    m_periodSlider = m_ui->Slider7;
+    m_insert = m_ui->Command2;
+    m_decorationLabel = m_ui->Picture5;
 
-    auto *choice = new QWidget(this);
-    auto *choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->setContentsMargins(0, 0, 0, 0);
-    m_sine = new QRadioButton(QStringLiteral("选择正弦波"), choice);
-    m_sine->setObjectName(QStringLiteral("Option1"));
-    m_square = new QRadioButton(QStringLiteral("选择方波"), choice);
-    m_square->setObjectName(QStringLiteral("Option2"));
-    m_triangle = new QRadioButton(QStringLiteral("选择三角波"), choice);
-    m_triangle->setObjectName(QStringLiteral("Option3"));
-    for (QRadioButton *option : { m_sine, m_square, m_triangle })
-        choiceLayout->addWidget(option);
-
-    m_amplitude = numberBox("Text1", this);
-    m_frequency = numberBox("Text2", this);
-    m_duty = numberBox("Text3", this);
-    m_periods = numberBox("Text7", this);
-    QSlider *amplitudeSlider = slider("Slider1", 100, this);
-    QSlider *frequencySlider = slider("Slider2", 50, this);
-    QSlider *dutySlider = slider("Slider3", 100, this);
-    m_periodSlider = slider("Slider7", 100, this);
-
-    // The wave's own numbers in one frame, the period count with its slider in another.
-    auto *parameters = new QGroupBox(QStringLiteral("设置波形参数"), this);
-    auto *parameterLayout = new QHBoxLayout(parameters);
-    auto *boxes = new QGridLayout;
-    parameterLayout->addWidget(choice);
-    parameterLayout->addLayout(boxes, 1);
-    auto *periodFrame = new QGroupBox(QStringLiteral("调整周期输出个数"), this);
-    auto *periodLayout = new QGridLayout(periodFrame);
-    const QString names[] = { QStringLiteral("幅度"), QStringLiteral("频率"),
-        QStringLiteral("占空比"), QStringLiteral("周期数") };
-    const std::pair<QLineEdit *, QSlider *> pairs[] = { { m_amplitude, amplitudeSlider },
-        { m_frequency, frequencySlider }, { m_duty, dutySlider }, { m_periods, m_periodSlider } };
-    for (int row = 0; row < 4; ++row) {
+    const std::pair<QLineEdit *, QSlider *> pairs[] = { { m_amplitude, m_ui->Slider1 },
+        { m_frequency, m_ui->Slider2 }, { m_duty, m_ui->Slider3 }, { m_periods, m_periodSlider } };
+    for (const auto &pair : pairs) {
         // Plain variables, not a structured binding: the lambda below captures the box, which
         // clang before 16 cannot do with a binding.
-        QLineEdit *const box = pairs[row].first;
-        QSlider *const s = pairs[row].second;
-        QGridLayout *grid = row < 3 ? boxes : periodLayout;
-        const int at = row < 3 ? row : 0;
-        grid->addWidget(new QLabel(names[row], this), at, 0);
-        grid->addWidget(box, at, 1);
-        grid->addWidget(s, at, 2);
+        QLineEdit *const box = pair.first;
         box->installEventFilter(this);
         // Only a slider moved by hand writes its box: the program's own changes are blocked.
-        connect(s, &QSlider::valueChanged, box,
+        connect(pair.second, &QSlider::valueChanged, box,
             [box](int value) { box->setText(QString::number(value)); });
     }
-
-    auto *previewButton = button("Command1", QStringLiteral("预览/刷新波形"), this);
-    m_insert = button("Command2", QStringLiteral("插入波形"), this);
-    auto *sizeButton = button("Command4", QStringLiteral("调整大小"), this);
-    auto *clearButton = button("Command5", QStringLiteral("清屏"), this);
-    auto *maxButton = button("Command6", QStringLiteral("最大输出"), this);
-    auto *helpButton = button("Command7", QStringLiteral("帮助"), this);
-    auto *quitButton = button("Command3", QStringLiteral("退出"), this);
-    auto *buttons = new QGridLayout;
-    QPushButton *const order[]
-        = { previewButton, m_insert, sizeButton, clearButton, helpButton, quitButton };
-    for (int i = 0; i < 6; ++i)
-        buttons->addWidget(order[i], i / 2, i % 2);
-    // "MAX" is a period count, so its button sits with the period box.
-    periodLayout->addWidget(maxButton, 0, 3);
-
-    m_decorationLabel = new QLabel(this);
-    m_decorationLabel->setObjectName(QStringLiteral("Picture5"));
-    m_decorationLabel->setFixedSize(175, 113);
-    m_decorationLabel->setScaledContents(true);
 
     auto *statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -154,19 +67,7 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     m_pointer = new QLabel(statusBar);
     m_pointer->setObjectName(QStringLiteral("Panel1"));
     statusBar->addWidget(m_pointer, 1);
-
-    auto *numbers = new QVBoxLayout;
-    numbers->addWidget(parameters);
-    numbers->addWidget(periodFrame);
-    auto *controls = new QHBoxLayout;
-    controls->addLayout(numbers, 1);
-    controls->addLayout(buttons);
-    controls->addWidget(m_decorationLabel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("预览波形："), this));
-    layout->addWidget(scroll, 1);
-    layout->addLayout(controls);
-    layout->addWidget(statusBar);
+    m_ui->layout->addWidget(statusBar);
 
     m_sizeDialog = new WimageDialog(*m_preview, this);
 
@@ -178,14 +79,14 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
             if (on)
                 chooseWaveform(bound);
         });
-    connect(previewButton, &QPushButton::clicked, this, &WaveWindow::previewWave);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &WaveWindow::previewWave);
     connect(m_insert, &QPushButton::clicked, this, &WaveWindow::insertWave);
-    connect(sizeButton, &QPushButton::clicked, this, &WaveWindow::showSizeDialog);
-    connect(clearButton, &QPushButton::clicked, this, [this] { m_preview->removePicture(); });
-    connect(maxButton, &QPushButton::clicked, this,
+    connect(m_ui->Command4, &QPushButton::clicked, this, &WaveWindow::showSizeDialog);
+    connect(m_ui->Command5, &QPushButton::clicked, this, [this] { m_preview->removePicture(); });
+    connect(m_ui->Command6, &QPushButton::clicked, this,
         [this] { m_periods->setText(QString::fromUtf16(kMaxPeriods)); });
-    connect(helpButton, &QPushButton::clicked, this, &WaveWindow::showHelp);
-    connect(quitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->Command7, &QPushButton::clicked, this, &WaveWindow::showHelp);
+    connect(m_ui->Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(m_view, &WaveView::pointerMoved, this,
         [this](QPointF at) { m_pointer->setText(ToolMachine::positionText(at)); });
 

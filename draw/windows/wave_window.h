@@ -5,6 +5,10 @@
 #include <QWidget>
 #include <memory>
 
+namespace Ui {
+class WaveWindow;
+}
+
 class Interaction;
 class QLabel;
 class QLineEdit;
@@ -47,6 +51,7 @@ private:
     void chooseWaveform(int periodUpperBound);
     Waveform selectedWaveform() const;
 
+    std::unique_ptr<Ui::WaveWindow> m_ui;
     Surface &m_canvas;
     std::unique_ptr<Interaction> m_qtInteraction;
     Interaction *m_interaction;

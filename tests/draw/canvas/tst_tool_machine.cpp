@@ -1,8 +1,11 @@
 #include "ascii_image.h"
+#include "canvas/image_commands.h"
 #include "canvas/tool_machine.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,8 @@ private slots:
     void positionReadOut();
     void undoStepsBack();
     void undoBringsBackThePictureOfEveryPress();
+    void undoTakesBackWholePictureCommands();
+    void historyKeepsTheNewest101Presses();
     void stampLandsWhereItWasShown();
     void canvasMoveReportsTheDragDelta();
 };
@@ -471,6 +476,52 @@ void TestToolMachine::undoBringsBackThePictureOfEveryPress()
         board.tools.undo();
         QCOMPARE(board.canvas.image(), before.takeLast());
     }
+}
+
+void TestToolMachine::undoTakesBackWholePictureCommands()
+{
+    Board board(QSize(150, 100));
+    board.tools.chooseTool(Tool::Pen);
+    board.tools.setWidthPosition(4);
+    QList<QImage> before;
+    // Each press begins a step; the commands between presses belong to it.
+    const std::function<void()> commands[] = {
+        [&] { flipLeftRight(board.canvas); },
+        [&] { flipTopBottom(board.canvas); },
+        [&] { scaleImage(board.canvas, 40, 30); },
+        [&] { QVERIFY(board.canvas.resize(QSize(200, 120))); },
+        [&] { QVERIFY(board.canvas.resize(QSize(150, 100))); },
+        [&] { board.canvas.removePicture(); },
+    };
+    for (int i = 0; i < 6; ++i) {
+        before.append(board.canvas.image().copy());
+        board.drag(QPointF(10 + i * 20, 10), QPointF(30 + i * 20, 80));
+        commands[i]();
+    }
+    while (!before.isEmpty()) {
+        board.tools.undo();
+        // Undo keeps the canvas's size, with the picture of the press at its top-left corner.
+        const QImage expected = before.takeLast();
+        const QRect common = expected.rect() & board.canvas.rect();
+        QCOMPARE(board.canvas.image().copy(common), expected.copy(common));
+    }
+    QCOMPARE(board.history.count(), 0);
+}
+
+void TestToolMachine::historyKeepsTheNewest101Presses()
+{
+    Board board(QSize(200, 100));
+    board.tools.chooseTool(Tool::Pen);
+    QImage afterFirst;
+    for (int i = 0; i < 120; ++i) {
+        board.drag(QPointF(i, 0), QPointF(i, 99));
+        if (i == 18)
+            afterFirst = board.canvas.image().copy();
+    }
+    QCOMPARE(board.history.count(), 101);
+    for (int i = 0; i < 101; ++i)
+        board.tools.undo();
+    QCOMPARE(board.canvas.image(), afterFirst);
 }
 
 void TestToolMachine::stampLandsWhereItWasShown()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -92,6 +97,7 @@ private slots:
     void newCancelledChangesNothing();
     void saveAlwaysWritesABitmap();
     void failedSaveSaysSo();
+    void shortWriteKeepsTheOldFile();
     void openShowsThePicture();
     void unreadablePictureLeavesTheCanvas();
     void damagedPicturesAreReported_data();
@@ -299,6 +305,35 @@ void TestMainFrame::failedSaveSaysSo()
     QCOMPARE(w.interaction.dialogs().last().icon, Interaction::Icon::Warning);
     QVERIFY(w.interaction.dialogs().last().text.contains(path));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestMainFrame::shortWriteKeepsTheOldFile()
+{
+    Window w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    w.drawSomething();
+    // Files may grow to 24 KiB only, less than the 1.1 MB bitmap: the write comes up short,
+    // as on a full disk. SIGXFSZ would end the process; ignored, the write reports the error.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit tight = oldLimit;
+    tight.rlim_cur = 24 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    w.interaction.expectFile(path);
+    w.interaction.expectInform();
+    w.trigger("save");
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(w.interaction.dialogs().last().icon, Interaction::Icon::Warning);
+    QVERIFY(w.interaction.lastMessage().contains(QStringLiteral("磁盘已满或没有写入权限：")));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old picture"));
 }
 
 void TestMainFrame::openShowsThePicture()
@@ -690,10 +725,19 @@ void TestMainFrame::hiddenModeKey()
     QWidget *love = w.find("love");
     QVERIFY(love->isVisible());
     QCOMPARE(qobject_cast<QLabel *>(love)->text(), QStringLiteral("我爱我老婆!!"));
-    // From 200 it steps to 195, turns, then swings between 220 and 320.
-    QTRY_COMPARE(love->x(), 195);
-    QTRY_COMPARE_WITH_TIMEOUT(love->x(), 320, 5000);
-    QTRY_COMPARE(love->x(), 315);
+    // From 200 it steps to 195, turns, then swings between 220 and 320. Each place lasts one
+    // 50 ms tick, so the places are sampled far more often than that, not waited for one by one.
+    QList<int> places { love->x() };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && !(places.contains(320) && places.last() < 320)) {
+        QTest::qWait(2);
+        if (love->x() != places.last())
+            places.append(love->x());
+    }
+    QCOMPARE(places.mid(0, 3), QList<int>({ 200, 195, 200 }));
+    QCOMPARE(places.last(), 315);
+    QCOMPARE(*std::max_element(places.begin(), places.end()), 320);
 }
 
 QTEST_MAIN(TestMainFrame)
