@@ -89,6 +89,7 @@ private slots:
     void silentWebsiteDoesNotHoldTheSubmit();
     void localOnlySession();
     void postgresPairByteForByte();
+    void keptLinkReconnectsAfterTheServerDroppedIt();
 
 private:
     QuestionDraft draft() const;
@@ -704,6 +705,28 @@ void SubmitTest::postgresPairByteForByte()
     d.boxes.options = { "1", "2", "", "", "", "" };
     QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
     QCOMPARE(questions(server()).value(1).integer("id2"), 9);
+}
+
+void SubmitTest::keptLinkReconnectsAfterTheServerDroppedIt()
+{
+    if (!usePostgres())
+        return;
+    ServerLink link;
+    QuestionDraft d = draft();
+    m_dialogs.expectInform(2);
+    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    // The server ends every other session of the database, the kept one among them.
+    QVERIFY(selectRows(server(),
+        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND pid <> pg_backend_pid()"))
+                .ok());
+    d.boxes.timu = QStringLiteral("断线后的题");
+    d.boxes.answer = QStringLiteral("A");
+    d.boxes.options = { "1", "2", "", "", "", "" };
+    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    QCOMPARE(questions(server()).size(), 2);
+    QCOMPARE(questions(local()).size(), 2);
+    QVERIFY(m_dialogs.allAnswered());
 }
 
 QTEST_GUILESS_MAIN(SubmitTest)
