@@ -71,6 +71,7 @@ void TestSurface::wideFilledBoxExtendsByHalfThePen()
     QCOMPARE(QColor(image.pixel(11, 5)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(11, 17)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::white));
+    // 7 + 2 × 3 pixels a side, less the three pixels each round join leaves off a corner.
     QCOMPARE(countPixels(image, qRgb(0, 0, 0)), 13 * 13 - 4 * 3);
 }
 

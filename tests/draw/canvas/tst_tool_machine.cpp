@@ -547,6 +547,7 @@ void TestToolMachine::stampLandsWhereItWasShown()
     QCOMPARE(board.tools.stampRect().topLeft(), QPoint(100, 51));
     board.tools.press(QPointF(120, 60), Qt::LeftButton);
     QCOMPARE(board.history.count(), 2);
+    // The symbol's line, x 12 to 78.
     QCOMPARE(countPixels(board.canvas.image(), qRgb(0, 0, 0)), 67);
     QCOMPARE(QColor(board.canvas.image().pixel(112, 63)), QColor(Qt::black));
     QVERIFY(!board.tools.placing());

@@ -44,6 +44,17 @@ QRect inkBounds(const QImage &image, QRgb background = qRgb(255, 255, 255))
     return bounds;
 }
 
+// The text window over a canvas of its own, its font dialog scripted.
+struct TextWindowOn
+{
+    explicit TextWindowOn(QSize size)
+        : canvas(size)
+    { }
+    Surface canvas;
+    ScriptedInteraction interaction;
+    IntextWindow intext { canvas, interaction, nullptr };
+};
+
 QImage pictureOf(QWidget &window)
 {
     return child<QLabel>(window, "Picture1")
@@ -310,9 +321,9 @@ private slots:
 
     void textPrintsAtTheClickInTheOpeningColour()
     {
-        Surface canvas(QSize(300, 200));
-        ScriptedInteraction interaction;
-        IntextWindow intext(canvas, interaction, nullptr);
+        TextWindowOn on(QSize(300, 200));
+        Surface &canvas = on.canvas;
+        IntextWindow &intext = on.intext;
         QCOMPARE(intext.windowTitle(), QString("插入字体"));
         canvas.setDrawColour(QColor(0, 0, 255));
         canvas.setCurrentPoint(QPointF(100, 50));
@@ -337,9 +348,10 @@ private slots:
 
     void chosenFontStaysWithTheCanvas()
     {
-        Surface canvas(QSize(400, 200));
-        ScriptedInteraction interaction;
-        IntextWindow intext(canvas, interaction, nullptr);
+        TextWindowOn on(QSize(400, 200));
+        Surface &canvas = on.canvas;
+        IntextWindow &intext = on.intext;
+        ScriptedInteraction &interaction = on.interaction;
         canvas.setCurrentPoint(QPointF(10, 10));
         intext.show();
         QFont picked("DejaVu Sans", 20);
@@ -373,9 +385,9 @@ private slots:
 
     void emptyTextPrintsNothing()
     {
-        Surface canvas(QSize(200, 100));
-        ScriptedInteraction interaction;
-        IntextWindow intext(canvas, interaction, nullptr);
+        TextWindowOn on(QSize(200, 100));
+        Surface &canvas = on.canvas;
+        IntextWindow &intext = on.intext;
         canvas.setCurrentPoint(QPointF(20, 20));
         intext.show();
         click(intext, "Command1");
@@ -385,9 +397,9 @@ private slots:
 
     void secondShowWhileOpenKeepsTheText()
     {
-        Surface canvas(QSize(200, 100));
-        ScriptedInteraction interaction;
-        IntextWindow intext(canvas, interaction, nullptr);
+        TextWindowOn on(QSize(200, 100));
+        Surface &canvas = on.canvas;
+        IntextWindow &intext = on.intext;
         intext.show();
         type(intext, "Text1", "R1");
         canvas.setCurrentPoint(QPointF(30, 40));

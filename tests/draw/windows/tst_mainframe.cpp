@@ -74,6 +74,9 @@ struct Window
     MainFrame frame { &interaction };
 };
 
+// The pixels of drawSomething()'s stroke: x 10 to 100 inclusive, one pixel wide.
+constexpr int kSomethingPixels = 91;
+
 int blackPixels(MainFrame &frame)
 {
     return countPixels(frame.canvas().image(), qRgb(0, 0, 0));
@@ -221,7 +224,7 @@ void TestMainFrame::newFromTheMenuKeepsTheHistory()
     QCOMPARE(blackPixels(w.frame), 0);
     QCOMPARE(w.frame.history().count(), 2);
     w.trigger("Toolbar1_button7");
-    QCOMPARE(blackPixels(w.frame), 91);
+    QCOMPARE(blackPixels(w.frame), kSomethingPixels);
 }
 
 void TestMainFrame::newFromTheToolbarEmptiesTheHistory()
@@ -249,7 +252,7 @@ void TestMainFrame::newWithSaveKeepsTheDrawing()
     w.interaction.expectFile(path);
     w.trigger("Toolbar1_button1");
     QVERIFY(QFile::exists(path));
-    QCOMPARE(blackPixels(w.frame), 91);
+    QCOMPARE(blackPixels(w.frame), kSomethingPixels);
     QCOMPARE(w.frame.history().count(), 0); // the toolbar version empties it after the save
 
     // A cancelled save dialog ends the command: nothing written, the history stays.
@@ -266,7 +269,7 @@ void TestMainFrame::newCancelledChangesNothing()
     w.drawSomething();
     w.interaction.expectYesNoCancel(Interaction::Answer::Cancel);
     w.trigger("Toolbar1_button1");
-    QCOMPARE(blackPixels(w.frame), 91);
+    QCOMPARE(blackPixels(w.frame), kSomethingPixels);
     QCOMPARE(w.frame.history().count(), 1);
 }
 
@@ -460,7 +463,7 @@ void TestMainFrame::canvasDialogResizesAndMovesTheColourBox()
     QCOMPARE(w.find("Picture3")->x(), 8 + 1000 + 10);
     QCOMPARE(w.find("Picture5")->x(), 8 + 1000 + 18);
     QCOMPARE(w.find("Frame1")->x(), 8 + 1000 + 10);
-    QCOMPARE(blackPixels(w.frame), 91); // the drawing stays at the top-left
+    QCOMPARE(blackPixels(w.frame), kSomethingPixels); // the drawing stays at the top-left
 }
 
 void TestMainFrame::badSizeKeepsTheDialogOpen()
@@ -559,6 +562,7 @@ void TestMainFrame::paletteSetsBothColours()
     w.mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
     w.mouse(QEvent::MouseMove, QPoint(20, 5), Qt::NoButton, Qt::RightButton);
     w.mouse(QEvent::MouseButtonRelease, QPoint(20, 5), Qt::RightButton, Qt::NoButton);
+    // x 5 to 20 inclusive.
     QCOMPARE(countPixels(w.frame.canvas().image(), qRgb(0, 0, 128)), 16);
 }
 
@@ -629,7 +633,7 @@ void TestMainFrame::zoomPanelFollowsTheZoomTool()
     QVERIFY(w.canvasWidget()->isVisible());
     QVERIFY(!view->isVisible());
     QVERIFY(!panel->isVisible());
-    QCOMPARE(blackPixels(w.frame), 91 * 4); // the stroke doubled
+    QCOMPARE(blackPixels(w.frame), kSomethingPixels * 4); // the stroke doubled
 }
 
 void TestMainFrame::doubleClickReachesThePolygon()
@@ -703,7 +707,7 @@ void TestMainFrame::componentButtonArmsTheStamp()
     w.mouse(QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::NoButton);
     w.press(QPoint(260, 160)); // on the stamp, whose corner is at (250, 150)
     QCOMPARE(QColor(w.frame.canvas().image().pixel(255, 155)), QColor(Qt::black));
-    QCOMPARE(blackPixels(w.frame), 1);
+    QCOMPARE(blackPixels(w.frame), 1); // the symbol's one black pixel
     device->close();
 }
 
