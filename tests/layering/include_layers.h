@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The folders of the programs, lowest first, and what each may include besides itself. A lower
+// folder never includes a higher one, so each folder builds and tests without the ones above:
+//   common/interaction, common/files   below everything
+//   common/widgets                     below the windows folders (and the program roots) only
+//   tikedit   data ← signin ← authoring, banks, sync ← editing, importing ← windows ← main.cpp
+//             (editing and importing build on authoring's parser and question rows)
+//   draw      canvas ← figures ← windows ← main.cpp; draw never includes Tikedit
+//   website   (with its subfolders) Tikedit's data and signin only
+struct FolderLayer
+{
+    QString folder; // relative to the source root, e.g. "tikedit/data"
+    QStringList mayInclude;
+    bool withSubfolders = false;
+};
+const QList<FolderLayer> &folderLayers();
+
+// Every include in the C++ sources and Designer forms under root/{common,tikedit,draw,website}
+// that breaks the layering, as "file:line: includes target (folder may include: …)"; a file in
+// a folder the layering does not place is reported too. An include is looked up as the
+// compiler would (the including file's folder, its program's include roots) and then in the
+// other programs' roots, since a name that is not found in its own program's roots can only
+// have come from another one; names found nowhere (Qt, the system, generated files) are left
+// alone.
+QStringList layeringViolations(const QString &root);
