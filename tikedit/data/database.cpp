@@ -71,6 +71,19 @@ bool isLinkFailure(const QSqlError &error)
     return false;
 }
 
+// A row refused by a unique index. QODBC gives psqlODBC's diagnostics without their SQLSTATE
+// (23505), so PostgreSQL is told by its text; SQL Server by its error numbers, SQLite by its
+// extended result codes.
+bool isDuplicateKey(const QSqlError &error)
+{
+    const QString native = error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).trimmed();
+    static const QStringList codes { QStringLiteral("2067"), QStringLiteral("1555"),
+        QStringLiteral("2627"), QStringLiteral("2601") };
+    return codes.contains(native)
+        || error.text().contains(
+            QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive);
+}
+
 bool isSqliteDiskFailure(const QSqlError &error)
 {
     bool ok = false;
@@ -139,6 +152,9 @@ Error errorFromSql(const QSqlError &error, SqlPhase phase)
     const QString text = error.text().trimmed();
     if (phase == SqlPhase::Opening)
         return { kErrorCannotConnect, text };
+    // QSQLITE files every failed step as a connection error, a refused row too.
+    if (isDuplicateKey(error))
+        return { kErrorDuplicateKey, text };
     if (isLinkFailure(error) || isSqliteDiskFailure(error))
         return { kErrorNetwork, text };
     // ODBC reports "native;native" when several diagnostics came back; the first one counts.

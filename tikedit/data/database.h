@@ -89,5 +89,6 @@ Result<Connection> openServer(
 enum class SqlPhase { Opening, Statement };
 
 // An Error from a driver error. While opening every failure is 3704; during a statement a
-// lost link is 3043, anything else the driver's native number (-1 when it gives none).
+// lost link is 3043, a row refused by a unique index 3022, anything else the driver's native
+// number (-1 when it gives none).
 Error errorFromSql(const QSqlError &error, SqlPhase phase);

@@ -16,6 +16,7 @@ struct Error
 // Fixed numbers for failures that callers recognise whatever the driver reports.
 inline constexpr int kErrorCannotConnect = 3704; // connection could not be opened
 inline constexpr int kErrorNetwork = 3043; // link lost while a statement ran
+inline constexpr int kErrorDuplicateKey = 3022; // a unique index refused the row
 inline constexpr int kErrorUnknown = -1; // the driver gave no number
 
 // Either a value or an Error. Move-only values (a Connection) are fine.

@@ -13,6 +13,9 @@
 
 namespace {
 
+const QString kNameTakenMessage
+    = QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)");
+
 QString closedServiceMessage(const ServiceConf &conf, const QString &contact)
 {
     return QStringLiteral("【服务器拒绝连接】") + kCrLf + kCrLf + QStringLiteral("■原因:")
@@ -84,20 +87,24 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
     SignInOutcome outcome { SignInNext::Stay, false, password, {} };
     if (confirmed) {
         outcome.passwordBox = passwordForSending(password);
+        // The look-up finds a name the way login matches it (the engine's collation); the
+        // unique index on users.username decides between two registrations at once.
         const auto existing = selectUser(server, QStringLiteral("username"), name);
         if (!existing) {
             interaction.inform(serverFailure(QStringLiteral("查询用户失败"), existing.error()));
             outcome.buttonsEnabled = true;
         } else if (existing->has_value()) {
-            interaction.inform(
-                QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
+            interaction.inform(kNameTakenMessage);
             outcome.buttonsEnabled = true;
         } else {
             // users has no id column, so this is a plain insert, not insertRow.
             const auto added = execute(server,
                 QStringLiteral("insert into users (username, userpass, timu) values (?, ?, ?)"),
                 { name, outcome.passwordBox, run.usertimu });
-            if (!added) {
+            if (!added && added.error().number == kErrorDuplicateKey) {
+                interaction.inform(kNameTakenMessage);
+                outcome.buttonsEnabled = true;
+            } else if (!added) {
                 interaction.inform(serverFailure(QStringLiteral("保存新用户失败"), added.error()));
                 outcome.buttonsEnabled = true;
             } else {

@@ -10,6 +10,69 @@
 
 #include <QFile>
 #include <QTest>
+#include <QThread>
+
+#include <latch>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The dialogs of one of many registrations running at once on their own threads: the
+// confirmation is answered Yes only when every registration has reached it, so all of them
+// look the name up and insert it together. Anything but one message is recorded as unexpected.
+class RaceInteraction final : public Interaction
+{
+public:
+    explicit RaceInteraction(std::latch &allConfirmed)
+        : m_allConfirmed(allConfirmed)
+    { }
+
+    QStringList messages;
+    QStringList unexpected;
+
+    void inform(const QString &text, const QString &, Icon) override { messages << text; }
+    bool confirm(const QString &text, const QString &, Icon) override
+    {
+        unexpected << text;
+        return false;
+    }
+    bool askYesNo(const QString &, const QString &) override
+    {
+        m_allConfirmed.arrive_and_wait();
+        return true;
+    }
+    Answer askYesNoCancel(const QString &text, const QString &, Icon) override
+    {
+        unexpected << text;
+        return Answer::Cancel;
+    }
+    void caption(const QString &) override { }
+    void beep() override { }
+    std::optional<QString> pickFile(
+        FileMode, const QString &filter, const QString &, const QString &) override
+    {
+        unexpected << filter;
+        return std::nullopt;
+    }
+    std::optional<QColor> pickColour(const QColor &) override { return std::nullopt; }
+    std::optional<QFont> pickFont(const QFont &) override { return std::nullopt; }
+    bool openUrl(const QString &url) override
+    {
+        unexpected << url;
+        return false;
+    }
+    bool startProgram(const QString &path, const QStringList &) override
+    {
+        unexpected << path;
+        return false;
+    }
+
+private:
+    std::latch &m_allConfirmed;
+};
+
+} // namespace
 
 // Registration against a real server database: SQLite stand-in servers and PostgreSQL through
 // ODBC. Every test runs on both (the "backend" column of its data table).
@@ -28,6 +91,8 @@ private slots:
     void registersNewAccount();
     void refusesExistingName_data() { backends(); }
     void refusesExistingName();
+    void simultaneousRegistrationsMakeOneAccount_data() { backends(); }
+    void simultaneousRegistrationsMakeOneAccount();
     void answerNoWritesNothing_data() { backends(); }
     void answerNoWritesNothing();
     void closedService_data();
@@ -173,6 +238,43 @@ void RegistrationTest::refusesExistingName()
     m_dialogs.clearRecord();
     QVERIFY(registerAs(QStringLiteral("李%"), QStringLiteral("pw")).buttonsEnabled == false);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
+}
+
+void RegistrationTest::simultaneousRegistrationsMakeOneAccount()
+{
+    if (!prepare())
+        return;
+    QVERIFY(openLocal(m_settings).ok()); // the local file exists before the threads open it
+    constexpr int kRegistrations = 20;
+    std::latch allConfirmed(kRegistrations);
+    std::vector<std::unique_ptr<RaceInteraction>> dialogs;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < kRegistrations; ++i) {
+        dialogs.push_back(std::make_unique<RaceInteraction>(allConfirmed));
+        RaceInteraction &ui = *dialogs.back();
+        threads.emplace_back(QThread::create([this, &ui, i] {
+            RunVariables run = m_run;
+            const RegistrationContext context { m_settings, {} };
+            (void)registerAccount(
+                QStringLiteral("赵六"), QStringLiteral("pw%1").arg(i), m_address, run, context, ui);
+        }));
+        threads.back()->start();
+    }
+    for (const auto &thread : threads)
+        QVERIFY(thread->wait(60000));
+
+    int registered = 0;
+    for (const auto &ui : dialogs) {
+        QVERIFY2(ui->unexpected.isEmpty(), qPrintable(ui->unexpected.join('\n')));
+        QCOMPARE(ui->messages.size(), 1);
+        if (ui->messages.first() == QStringLiteral("【注册成功】"))
+            ++registered;
+        else
+            QCOMPARE(ui->messages.first(),
+                QStringLiteral("【错误】该用户已注册！只能登录...(或者改名另注册一个)"));
+    }
+    QCOMPARE(registered, 1);
+    QCOMPARE(userRows(QStringLiteral("赵六")), 1);
 }
 
 void RegistrationTest::answerNoWritesNothing()

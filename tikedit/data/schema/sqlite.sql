@@ -82,7 +82,11 @@ CREATE TABLE IF NOT EXISTS users (
     gmoney INTEGER
 );
 
-CREATE INDEX IF NOT EXISTS users_username ON users (username);
+-- One account per name: two registrations of one name at once give one row, the other gets
+-- a unique violation. The plain index of earlier versions gives way to it.
+DROP INDEX IF EXISTS users_username;
+
+CREATE UNIQUE INDEX IF NOT EXISTS users_username_unique ON users (username);
 
 CREATE TABLE IF NOT EXISTS buylist (
     username TEXT,

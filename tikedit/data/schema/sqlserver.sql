@@ -86,8 +86,14 @@ CREATE TABLE users (
     gmoney int
 );
 
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'users_username')
-CREATE INDEX users_username ON users (username);
+-- One account per name: two registrations of one name at once give one row, the other gets
+-- a unique violation. The plain index of earlier versions gives way to it; rows without a
+-- name stay allowed (a unique index admits one NULL only).
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'users_username')
+DROP INDEX users_username ON users;
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'users_username_unique')
+CREATE UNIQUE INDEX users_username_unique ON users (username) WHERE username IS NOT NULL;
 
 IF OBJECT_ID(N'buylist', N'U') IS NULL
 CREATE TABLE buylist (
