@@ -8,20 +8,62 @@
 
 namespace {
 
-const QStringList kCommon
-    = { QStringLiteral("common/interaction"), QStringLiteral("common/files") };
+// A folder of the programs, relative to the source root, and what it may include besides
+// itself. The folders below it are part of it, except below a program's root: a new folder
+// there has to be placed.
+struct FolderLayer
+{
+    QString folder;
+    QStringList mayInclude;
+    bool withSubfolders = true;
+};
 
+// A list with one folder more.
 QStringList operator+(QStringList list, const QString &folder)
 {
     list.append(folder);
     return list;
 }
 
-// The folders a program's files may include, for its root, besides the common ones.
-const QStringList kTikeditLogic = { QStringLiteral("tikedit/data"),
-    QStringLiteral("tikedit/signin"), QStringLiteral("tikedit/authoring"),
-    QStringLiteral("tikedit/editing"), QStringLiteral("tikedit/banks"),
-    QStringLiteral("tikedit/sync"), QStringLiteral("tikedit/importing") };
+// The layering, lowest first (include_layers.h draws it).
+const QList<FolderLayer> &folderLayers()
+{
+    static const QList<FolderLayer> layers = [] {
+        const QStringList common
+            = { QStringLiteral("common/interaction"), QStringLiteral("common/files") };
+        const QString widgets = QStringLiteral("common/widgets");
+        const QString data = QStringLiteral("tikedit/data");
+        const QString signin = QStringLiteral("tikedit/signin");
+        const QString authoring = QStringLiteral("tikedit/authoring");
+        const QStringList tikeditLogic = common + data + signin + authoring
+            + QStringLiteral("tikedit/editing") + QStringLiteral("tikedit/banks")
+            + QStringLiteral("tikedit/sync") + QStringLiteral("tikedit/importing");
+        const QString canvas = QStringLiteral("draw/canvas");
+        const QString figures = QStringLiteral("draw/figures");
+        const QStringList drawLogic = common + canvas + figures;
+        return QList<FolderLayer> {
+            { QStringLiteral("common/interaction"), {} },
+            { QStringLiteral("common/files"), {} },
+            { widgets, common },
+            { data, common },
+            { signin, common + data },
+            { authoring, common + data + signin },
+            { QStringLiteral("tikedit/banks"), common + data + signin },
+            { QStringLiteral("tikedit/sync"), common + data + signin },
+            { QStringLiteral("tikedit/editing"), common + data + signin + authoring },
+            { QStringLiteral("tikedit/importing"), common + data + signin + authoring },
+            { QStringLiteral("tikedit/windows"), tikeditLogic + widgets },
+            { QStringLiteral("tikedit"), tikeditLogic + widgets + QStringLiteral("tikedit/windows"),
+                false },
+            { canvas, common },
+            { figures, common + canvas },
+            { QStringLiteral("draw/windows"), drawLogic + widgets },
+            { QStringLiteral("draw"), drawLogic + widgets + QStringLiteral("draw/windows"), false },
+            { QStringLiteral("website"), common + data + signin },
+        };
+    }();
+    return layers;
+}
 
 // Include roots of each program, in the compiler's order after the file's own folder.
 QStringList includeRoots(const QString &program)
@@ -105,42 +147,6 @@ QString resolve(const QString &root, const QString &fromFolder, const Include &i
 }
 
 } // namespace
-
-const QList<FolderLayer> &folderLayers()
-{
-    static const QList<FolderLayer> layers = [] {
-        const QString data = QStringLiteral("tikedit/data");
-        const QString signin = QStringLiteral("tikedit/signin");
-        const QString authoring = QStringLiteral("tikedit/authoring");
-        const QString widgets = QStringLiteral("common/widgets");
-        const QString canvas = QStringLiteral("draw/canvas");
-        const QString figures = QStringLiteral("draw/figures");
-        const QStringList tikeditLogic = kCommon + kTikeditLogic;
-        const QStringList drawLogic = kCommon + canvas + figures;
-        QList<FolderLayer> list = {
-            { QStringLiteral("common/interaction"), {} },
-            { QStringLiteral("common/files"), {} },
-            { widgets, kCommon },
-            { data, kCommon },
-            { signin, kCommon + data },
-            { authoring, kCommon + data + signin },
-            { QStringLiteral("tikedit/banks"), kCommon + data + signin },
-            { QStringLiteral("tikedit/sync"), kCommon + data + signin },
-            { QStringLiteral("tikedit/editing"), kCommon + data + signin + authoring },
-            { QStringLiteral("tikedit/importing"), kCommon + data + signin + authoring },
-            { QStringLiteral("tikedit/windows"), tikeditLogic + widgets },
-            { QStringLiteral("tikedit"),
-                tikeditLogic + widgets + QStringLiteral("tikedit/windows") },
-            { canvas, kCommon },
-            { figures, kCommon + canvas },
-            { QStringLiteral("draw/windows"), drawLogic + widgets },
-            { QStringLiteral("draw"), drawLogic + widgets + QStringLiteral("draw/windows") },
-            { QStringLiteral("website"), kCommon + data + signin, true },
-        };
-        return list;
-    }();
-    return layers;
-}
 
 QStringList layeringViolations(const QString &root)
 {

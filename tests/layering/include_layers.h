@@ -2,21 +2,17 @@
 #include <QString>
 #include <QStringList>
 
-// The folders of the programs, lowest first, and what each may include besides itself. A lower
-// folder never includes a higher one, so each folder builds and tests without the ones above:
+// The folders of the programs, lowest first, and what each may include besides itself (the table
+// is in include_layers.cpp). A lower folder never includes a higher one, so each folder builds and
+// tests without the ones above:
 //   common/interaction, common/files   below everything
 //   common/widgets                     below the windows folders (and the program roots) only
 //   tikedit   data ← signin ← authoring, banks, sync ← editing, importing ← windows ← main.cpp
-//             (editing and importing build on authoring's parser and question rows)
+//             (editing and importing build on authoring, as their libraries link it)
 //   draw      canvas ← figures ← windows ← main.cpp; draw never includes Tikedit
-//   website   (with its subfolders) Tikedit's data and signin only
-struct FolderLayer
-{
-    QString folder; // relative to the source root, e.g. "tikedit/data"
-    QStringList mayInclude;
-    bool withSubfolders = false;
-};
-const QList<FolderLayer> &folderLayers();
+//   website   Tikedit's data and signin only
+// A subfolder belongs to its folder (draw/canvas/tools is canvas); a folder right below a
+// program's root has to be placed.
 
 // Every include in the C++ sources and Designer forms under root/{common,tikedit,draw,website}
 // that breaks the layering, as "file:line: includes target (folder may include: …)"; a file in

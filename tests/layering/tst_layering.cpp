@@ -64,6 +64,11 @@ void TestLayering::findsIncludesAgainstTheLayers_data()
         << "includes tikedit/windows/form.h";
     QTest::newRow("the website's subfolder takes Tikedit's data")
         << "website/http/server.cpp" << QByteArray("#include \"data/query.h\"\n") << QString();
+    QTest::newRow("a subfolder is held to its folder's layer")
+        << "tikedit/data/rows/row.cpp" << QByteArray("#include \"windows/form.h\"\n")
+        << "tikedit/data/rows/row.cpp:1: includes tikedit/windows/form.h";
+    QTest::newRow("a subfolder includes its folder")
+        << "draw/canvas/tools/pen.cpp" << QByteArray("#include \"../surface.h\"\n") << QString();
     QTest::newRow("a form's custom widget comes from a higher folder")
         << "tikedit/authoring/box.ui" << QByteArray("<header>windows/form.h</header>\n")
         << "tikedit/authoring/box.ui:1: includes tikedit/windows/form.h";
@@ -80,8 +85,9 @@ void TestLayering::findsIncludesAgainstTheLayers()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
-    for (const char *header : { "tikedit/data/query.h", "tikedit/signin/md5.h",
-             "tikedit/sync/pass.h", "tikedit/windows/form.h", "common/widgets/label.h" })
+    for (const char *header :
+        { "tikedit/data/query.h", "tikedit/signin/md5.h", "draw/canvas/surface.h",
+            "tikedit/sync/pass.h", "tikedit/windows/form.h", "common/widgets/label.h" })
         QVERIFY(writeFile(root, QString::fromLatin1(header), "#pragma once\n"));
     QVERIFY(writeFile(root, path, text));
 
