@@ -1,0 +1,330 @@
+#include "authoring/question_rows.h"
+#include "authoring/server_link.h"
+#include "data/query.h"
+#include "database_rows.h"
+#include "importing/batch_import.h"
+#include "importing/paper_file.h"
+#include "importing/paper_reader.h"
+#include "postgres_fixture.h"
+#include "signin/run_variables.h"
+#include "sqlite_home_fixture.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QString kServer = QStringLiteral("127.0.0.1,1433");
+const QString kBank = QStringLiteral("期末_卷%");
+
+// numbered single-choice questions "第n题" with answer B, then one true/false question.
+QList<ImportItem> paper(int questions)
+{
+    QString text = QStringLiteral("一、单项选择题\n");
+    for (int i = 1; i <= questions; ++i)
+        text += QStringLiteral("%1. 第%1题：A.'甲'还是乙？\nA. 甲\nB. 乙\n答案：B\n").arg(i);
+    text += QStringLiteral("三、判断题\n%1. 地球是圆的。\n答案：√\n").arg(questions + 1);
+    QList<ImportItem> items;
+    for (const PaperQuestion &question : readPaper(textDocument(text)))
+        items << ImportItem { question, true };
+    return items;
+}
+
+QList<Row> rows(Connection &db)
+{
+    const Result<QList<Row>> all = selectRows(db,
+        QStringLiteral("SELECT id, id2, mantype, QUESTION, Qtype, answer, why0, SA, SC, adder, "
+                       "QJPG FROM timu ORDER BY id"));
+    return all ? *all : QList<Row>();
+}
+
+QList<Row> localRows(Connection &db)
+{
+    const Result<QList<Row>> all = selectRows(
+        db, QStringLiteral("SELECT id, id2, QUESTION, Qtype, sid FROM timu ORDER BY id"));
+    return all ? *all : QList<Row>();
+}
+
+QList<ImportFate> fates(const ImportReport &report)
+{
+    QList<ImportFate> list;
+    for (const ImportLine &line : report.lines)
+        list << line.fate;
+    return list;
+}
+
+} // namespace
+
+class BatchImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesPairsInBatchesNumberedOn();
+    void writesPairsOnPostgres();
+    void skipsQuestionsOnTheServerAndRepeats();
+    void localFailureWithdrawsTheBatchOnly();
+    void localFailureWithdrawsTheBatchOnlyOnPostgres();
+    void cancelStopsBetweenBatches();
+    void serverThatCannotBeReachedWritesNothing();
+    void localOnlySessionChecksTheLocalDatabase();
+    void reportListsEveryQuestion();
+
+private:
+    ImportContext context(const Settings &settings, std::function<bool(int, int)> progress = {})
+    {
+        return ImportContext { settings, m_run, m_address, nullptr, std::move(progress) };
+    }
+    ImportRequest request(int batchSize = 4) const
+    {
+        ImportRequest given;
+        given.bank = kBank;
+        given.adder = QStringLiteral("张老师");
+        given.lastNumbers.insert(QStringLiteral("单选题"), 7);
+        given.batchSize = batchSize;
+        return given;
+    }
+    void checkPairs(Connection &server, Connection &local, int expected);
+    void failOneLocalBatch(Connection &server, Connection &local, const Settings &settings);
+
+    std::optional<SqliteHome> m_home; // a fresh home folder for every test
+    PostgresFixture m_pg;
+    RunVariables m_run;
+    QString m_address; // of the server the test imports to
+};
+
+void BatchImportTest::init()
+{
+    m_home.emplace();
+    m_address = kServer;
+    m_run = RunVariables {};
+    m_run.username = QStringLiteral("张老师");
+}
+
+void BatchImportTest::checkPairs(Connection &server, Connection &local, int expected)
+{
+    const QList<Row> onServer = rows(server);
+    const QList<Row> onLocal = localRows(local);
+    QCOMPARE(onServer.size(), expected);
+    QCOMPARE(onLocal.size(), expected);
+    for (int i = 0; i < expected; ++i) {
+        QCOMPARE(onLocal[i].text("sid"), onServer[i].text("id"));
+        QCOMPARE(onLocal[i].text("QUESTION"), onServer[i].text("QUESTION"));
+        QCOMPARE(onLocal[i].integer("id2"), onServer[i].integer("id2"));
+    }
+}
+
+void BatchImportTest::writesPairsInBatchesNumberedOn()
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_home->createServer(kServer);
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    // The local bank has 判断题 up to 3 already: that type numbers on from there.
+
+    QList<ImportItem> items = paper(10);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    items[0].question.pictures[0] = jpeg;
+
+    QList<int> progress;
+    const ImportReport report
+        = importQuestions(items, request(), context(settings, [&](int done, int total) {
+              progress << done;
+              return total == 11;
+          }));
+    QCOMPARE(report.failure, QString());
+    QCOMPARE(report.count(ImportFate::Imported), 11);
+    QCOMPARE(progress, QList<int>({ 4, 8, 11 }));
+    checkPairs(*server, *local, 11);
+
+    const QList<Row> stored = rows(*server);
+    QCOMPARE(stored[0].integer("id2"), 8);
+    QCOMPARE(stored[9].integer("id2"), 17);
+    QCOMPARE(stored[0].text("mantype"), kBank);
+    // Prepared as the submit prepares it: apostrophes turned, option markers without their dot.
+    QCOMPARE(stored[0].text("QUESTION"), QStringLiteral("第1题：A‘甲‘还是乙？"));
+    QCOMPARE(stored[0].text("why0"), QStringLiteral("--"));
+    QCOMPARE(stored[0].text("adder"), QStringLiteral("张老师"));
+    QCOMPARE(stored[0].text("SC"), QString(""));
+    QCOMPARE(stored[0].bytes("QJPG"), jpeg);
+    QVERIFY(stored[1].isNull("QJPG"));
+    QCOMPARE(stored[10].text("Qtype"), QStringLiteral("判断题"));
+    QCOMPARE(stored[10].text("SA"), QStringLiteral("正确"));
+    QCOMPARE(stored[10].text("answer"), QStringLiteral("A"));
+    QCOMPARE(stored[10].integer("id2"), 1);
+    QCOMPARE(report.lastNumbers.value(QStringLiteral("单选题")), 17);
+    QCOMPARE(report.lines[10].id2, 1);
+    QCOMPARE(report.lines[10].serverId, stored[10].integer("id"));
+}
+
+void BatchImportTest::writesPairsOnPostgres()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    Settings settings = m_pg.settings(m_home->path());
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_pg.open();
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+    m_address = m_pg.address();
+    ImportContext given = context(settings);
+    ServerLink link;
+    given.serverLink = &link;
+    const ImportReport report = importQuestions(paper(9), request(), given);
+    QCOMPARE(report.failure, QString());
+    QCOMPARE(report.count(ImportFate::Imported), 10);
+    checkPairs(*server, *local, 10);
+    QCOMPARE(rows(*server).value(8).integer("id2"), 16);
+    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+}
+
+void BatchImportTest::skipsQuestionsOnTheServerAndRepeats()
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_home->createServer(kServer);
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    QList<ImportItem> items = paper(5);
+    // On the server in another bank: question 2 as stored, and a text that only a pattern
+    // would match ("_" and "%" are themselves).
+    StoredQuestion existing;
+    existing.mantype = QStringLiteral("别的题库");
+    existing.question = QStringLiteral("第2题：A‘甲‘还是乙？");
+    existing.answer = QStringLiteral("B");
+    existing.qtype = QStringLiteral("单选题");
+    QVERIFY(insertRow(*server, QStringLiteral("timu"), questionFields(existing)).ok());
+    existing.question = QStringLiteral("第_题：A‘甲‘还是乙？%");
+    QVERIFY(insertRow(*server, QStringLiteral("timu"), questionFields(existing)).ok());
+    items[3].question = items[0].question; // the same question twice in one import
+    items[4].ticked = false;
+
+    const ImportReport report = importQuestions(items, request(), context(settings));
+    QCOMPARE(fates(report),
+        QList<ImportFate>({ ImportFate::Imported, ImportFate::OnServer, ImportFate::Imported,
+            ImportFate::Repeated, ImportFate::NotTicked, ImportFate::Imported }));
+    QCOMPARE(rows(*server).size(), 2 + 3);
+    // Skipped questions use no number.
+    QCOMPARE(report.lines[2].id2, 9);
+}
+
+void BatchImportTest::failOneLocalBatch(
+    Connection &server, Connection &local, const Settings &settings)
+{
+    // The local database refuses question 6, so the second batch (5–8) fails as a whole.
+    QVERIFY(execute(local,
+        QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON timu WHEN NEW.QUESTION LIKE '第6题%' "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"))
+                .ok());
+    const ImportReport report = importQuestions(paper(10), request(), context(settings));
+    QCOMPARE(report.failure, QString());
+    QList<ImportFate> expected(11, ImportFate::Imported);
+    for (int i = 4; i < 8; ++i)
+        expected[i] = ImportFate::Failed;
+    QCOMPARE(fates(report), expected);
+    QVERIFY(report.lines[5].reason.contains(QStringLiteral("disk I/O error")));
+    QVERIFY(report.lines[5].reason.contains(QStringLiteral("已撤回")));
+    checkPairs(server, local, 7);
+    // The numbers of the failed batch go to the next one: no gap in the bank.
+    QCOMPARE(report.lines[8].id2, 12);
+    QVERIFY(execute(local, QStringLiteral("DROP TRIGGER refuse")).ok());
+}
+
+void BatchImportTest::localFailureWithdrawsTheBatchOnly()
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_home->createServer(kServer);
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    failOneLocalBatch(*server, *local, settings);
+}
+
+void BatchImportTest::localFailureWithdrawsTheBatchOnlyOnPostgres()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    Settings settings = m_pg.settings(m_home->path());
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_pg.open();
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+    m_address = m_pg.address();
+    failOneLocalBatch(*server, *local, settings);
+    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+}
+
+void BatchImportTest::cancelStopsBetweenBatches()
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> server = m_home->createServer(kServer);
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(server.ok() && local.ok());
+    const ImportReport report = importQuestions(
+        paper(10), request(), context(settings, [](int done, int) { return done < 8; }));
+    QVERIFY(report.cancelled);
+    QCOMPARE(report.count(ImportFate::Imported), 8);
+    QCOMPARE(report.count(ImportFate::Cancelled), 3);
+    checkPairs(*server, *local, 8);
+    QVERIFY(importReportText(paper(10), report).contains(QStringLiteral("取消")));
+}
+
+void BatchImportTest::serverThatCannotBeReachedWritesNothing()
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(local.ok());
+    // No server file for this address: the connection fails before anything is written.
+    const ImportReport report = importQuestions(paper(3), request(), context(settings));
+    QCOMPARE(report.count(ImportFate::Failed), 4);
+    QVERIFY(report.failure.contains(QStringLiteral("连接【服务器】出错")));
+    QCOMPARE(localRows(*local).size(), 0);
+}
+
+void BatchImportTest::localOnlySessionChecksTheLocalDatabase()
+{
+    Settings settings = m_home->settings();
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(local.ok());
+    m_run.localOnly = true;
+    QCOMPARE(
+        importQuestions(paper(3), request(), context(settings)).count(ImportFate::Imported), 4);
+    const ImportReport again = importQuestions(paper(3), request(), context(settings));
+    QCOMPARE(again.count(ImportFate::OnServer), 4);
+    const QList<Row> stored = localRows(*local);
+    QCOMPARE(stored.size(), 4);
+    QVERIFY(stored[0].isNull("sid"));
+}
+
+void BatchImportTest::reportListsEveryQuestion()
+{
+    QList<ImportItem> items = paper(2);
+    ImportReport report;
+    report.bank = kBank;
+    report.lines = { { 0, ImportFate::Imported, 8, 41, {} }, { 1, ImportFate::OnServer, 0, 0, {} },
+        { 2, ImportFate::Failed, 0, 0, QStringLiteral("写入【本地库】出错") } };
+    const QString text = importReportText(items, report);
+    QVERIFY(text.startsWith(QStringLiteral(
+        "批量导入到题库【期末_卷%】：导入 1 道，跳过 1 道，失败 1 道，未导入 0 道。\r\n")));
+    QVERIFY(text.contains(QStringLiteral(
+        "第1题（第2–5行，单选题）第1题：A.'甲'还是乙？：已导入，序号 8（服务器编号 41）\r\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("第2题（第6–9行，单选题）第2题：A.'甲'还是乙？：跳过：已有这道题")));
+    QVERIFY(text.contains(
+        QStringLiteral("第3题（第11–12行，判断题）地球是圆的。：失败：写入【本地库】出错")));
+}
+
+QTEST_GUILESS_MAIN(BatchImportTest)
+#include "tst_batch_import.moc"

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "importing/paper_question.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ServerLink;
+struct RunVariables;
+struct Settings;
+
+// Questions a batch: one duplicate query and one insert on the server, one transaction locally.
+// 50 questions of 20 columns stay within SQL Server's 2,100 parameters per statement.
+inline constexpr int kImportBatchSize = 50;
+
+struct ImportItem
+{
+    PaperQuestion question;
+    bool ticked = true;
+};
+
+struct ImportRequest
+{
+    QString bank; // Combo1: the mantype of every question
+    QString adder; // the adder box
+    // The highest sequence number already used per type text; a type not named here numbers
+    // on from the highest id2 of the local database for the bank and type.
+    QHash<QString, int> lastNumbers;
+    int batchSize = kImportBatchSize;
+};
+
+struct ImportContext
+{
+    const Settings &settings;
+    const RunVariables &run;
+    QString serverAddress; // host,port chosen by the server box
+    // Keeps the server connection between commands; nullptr opens one for this import only.
+    ServerLink *serverLink = nullptr;
+    // Called after each batch with the questions handled so far and their number; false stops
+    // the import there (取消).
+    std::function<bool(int done, int total)> progress;
+};
+
+// What became of one question.
+enum class ImportFate {
+    Imported, // both rows (or the local row of a local-only session)
+    NotTicked,
+    OnServer, // the server (in a local-only session: the local database) holds it already
+    Repeated, // the same question came earlier in this import
+    Failed, // a database failure; reason says which and what was undone
+    Cancelled, // 取消 came first
+};
+
+struct ImportLine
+{
+    int row = 0; // index in the items
+    ImportFate fate = ImportFate::Cancelled;
+    int id2 = 0; // for Imported
+    qint64 serverId = 0; // for Imported with a server
+    QString reason; // for Failed
+};
+
+struct ImportReport
+{
+    QList<ImportLine> lines; // one per item, in item order
+    QString bank;
+    QString failure; // a failure that ended the import early, empty when none
+    bool cancelled = false;
+
+    int count(ImportFate fate) const;
+    // The highest sequence number per type text after the import, for the id2 box.
+    QHash<QString, int> lastNumbers;
+};
+
+// Writes the ticked questions to the bank: numbered on from the last numbers per type, the
+// question text prepared as the submit prepares it, the explanation "--" when there is none.
+// Each batch checks the server for duplicates in one query, writes the rest in one statement,
+// then writes their local twins (sid = server id) in one transaction; when the local write fails
+// the batch's server rows are deleted again, so every question is in both databases or in
+// neither, and the import goes on with the next batch. A server failure ends the import. The
+// bank notice goes to the website once. A local-only session writes the local database only
+// and checks it for duplicates.
+ImportReport importQuestions(
+    const QList<ImportItem> &items, const ImportRequest &request, const ImportContext &context);
+
+// The report as text to show and to save: a summary, then one line per question.
+QString importReportText(const QList<ImportItem> &items, const ImportReport &report);
