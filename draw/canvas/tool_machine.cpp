@@ -1,15 +1,18 @@
 #include "tool_machine.h"
 
+#include "tools/circle_tool.h"
 #include "tools/eraser_tool.h"
 #include "tools/fill_tool.h"
+#include "tools/move_tool.h"
 #include "tools/pen_tool.h"
 #include "tools/picker_tool.h"
 #include "tools/polygon_tool.h"
-#include "tools/redrawn_shape_tool.h"
-#include "tools/request_tools.h"
+#include "tools/round_rect_tool.h"
 #include "tools/selection_tool.h"
 #include "tools/spray_tool.h"
 #include "tools/stamp_tool.h"
+#include "tools/text_tool.h"
+#include "tools/waveform_tool.h"
 #include "tools/xor_shape_tool.h"
 
 #include <QLocale>

@@ -2,8 +2,6 @@
 
 #include "canvas/tool_machine.h"
 
-#include <cmath>
-
 void RedrawnShapeTool::press(QPointF at, Qt::MouseButton)
 {
     m_dragging = true;
@@ -35,14 +33,4 @@ void RedrawnShapeTool::release(QPointF at)
         m_machine.setLastColour(m_machine.canvas().drawColour());
         redraw(at);
     }
-}
-
-QRect CircleTool::draw(QPointF from, QPointF at)
-{
-    return m_machine.canvas().circle(from, std::hypot(at.x() - from.x(), at.y() - from.y()));
-}
-
-QRect RoundRectTool::draw(QPointF from, QPointF at)
-{
-    return m_machine.canvas().roundRect(roundedPoint(from), roundedPoint(at));
 }

@@ -6,8 +6,8 @@
 
 class ToolMachine;
 
-// The circle and the rounded rectangle: every move takes the previous preview off (putting back
-// the pixels the press found there) and draws the shape afresh to the pointer.
+// The base of the circle and the rounded rectangle: every move takes the previous preview off
+// (putting back the pixels the press found there) and draws the shape afresh to the pointer.
 class RedrawnShapeTool : public CanvasTool
 {
 public:
@@ -33,26 +33,4 @@ private:
     bool m_dragging = false;
     QPointF m_start;
     QRect m_preview;
-};
-
-// The circle, centred on the press, through the pointer.
-class CircleTool final : public RedrawnShapeTool
-{
-public:
-    using RedrawnShapeTool::RedrawnShapeTool;
-
-protected:
-    QRect draw(QPointF from, QPointF at) override;
-    bool drawsOnRelease() const override { return true; }
-};
-
-// The rounded rectangle between the press and the pointer; the last move's shape stays.
-class RoundRectTool final : public RedrawnShapeTool
-{
-public:
-    using RedrawnShapeTool::RedrawnShapeTool;
-
-protected:
-    QRect draw(QPointF from, QPointF at) override;
-    bool drawsOnRelease() const override { return false; }
 };

@@ -1,17 +1,6 @@
-#include "request_tools.h"
+#include "move_tool.h"
 
 #include "canvas/tool_machine.h"
-
-void TextTool::press(QPointF at, Qt::MouseButton)
-{
-    m_machine.canvas().setCurrentPoint(at);
-    emit m_machine.textRequested();
-}
-
-void WaveformTool::press(QPointF at, Qt::MouseButton)
-{
-    emit m_machine.waveformRequested(at);
-}
 
 void MoveTool::press(QPointF at, Qt::MouseButton)
 {

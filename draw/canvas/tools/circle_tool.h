@@ -1,0 +1,14 @@
+#pragma once
+
+#include "redrawn_shape_tool.h"
+
+// The circle, centred on the press, through the pointer.
+class CircleTool final : public RedrawnShapeTool
+{
+public:
+    using RedrawnShapeTool::RedrawnShapeTool;
+
+protected:
+    QRect draw(QPointF from, QPointF at) override;
+    bool drawsOnRelease() const override { return true; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "redrawn_shape_tool.h"
+
+// The rounded rectangle between the press and the pointer; the last move's shape stays.
+class RoundRectTool final : public RedrawnShapeTool
+{
+public:
+    using RedrawnShapeTool::RedrawnShapeTool;
+
+protected:
+    QRect draw(QPointF from, QPointF at) override;
+    bool drawsOnRelease() const override { return false; }
+};
