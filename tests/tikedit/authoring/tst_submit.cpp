@@ -74,6 +74,7 @@ private slots:
     void duplicatesMatchExactly_data();
     void duplicatesMatchExactly();
     void questionPreparationIsShownAndStored();
+    void veryLongQuestionIsStillChecked();
     void sequenceNumber_data();
     void sequenceNumber();
     void noTypeTicked();
@@ -409,6 +410,22 @@ void SubmitTest::questionPreparationIsShownAndStored()
     QCOMPARE(submit(failing).end, SubmitEnd::Failed);
     QCOMPARE(failing.boxes.timu, QStringLiteral("x‘  y"));
     QCOMPARE(failing.id2, QStringLiteral("7"));
+}
+
+void SubmitTest::veryLongQuestionIsStillChecked()
+{
+    // Longer than the LIKE patterns SQLite accepts (50,000 bytes).
+    const QString question
+        = QStringLiteral("案例：") + QStringLiteral("变压器油温升高_%").repeated(3000);
+    QuestionDraft d = draft();
+    d.boxes.timu = question;
+    m_dialogs.expectInform(2);
+    QCOMPARE(submit(d).end, SubmitEnd::Stored);
+    QCOMPARE(questions(server()).value(0).text("QUESTION"), question);
+    d = draft();
+    d.boxes.timu = question;
+    QCOMPARE(submit(d).end, SubmitEnd::Duplicate);
+    QCOMPARE(questions(server()).size(), 1);
 }
 
 void SubmitTest::sequenceNumber_data()
