@@ -1,0 +1,96 @@
+#pragma once
+
+#include "authoring/pasted_question_parser.h"
+#include "importing/batch_import.h"
+#include "importing/paper_question.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class ImportWindow;
+}
+class Interaction;
+class ServerLink;
+struct PaperDocument;
+struct RunVariables;
+struct Settings;
+
+// What the add-question window hands to the import: its bank, creator, server box and the
+// ticked type with its id2 box.
+struct ImportStart
+{
+    QString bank; // Combo1
+    QString adder; // adder
+    QString serverBox; // Combo3
+    TickedType ticked = TickedType::None;
+    QString id2; // id2: the highest number of the ticked type
+};
+
+// The window "批量导入": reads a paper from a file or pasted text into a table of questions that
+// can be corrected, warns about doubtful ones (and asks the server once which it holds already),
+// imports the ticked ones in batches with a progress bar and 取消, and lists what happened in a
+// report that can be saved.
+class ImportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // interaction: the dialogs to use; nullptr for the window's own message boxes. serverLink:
+    // the add-question window's kept server connection, or nullptr for one of its own.
+    ImportWindow(const Settings &settings, const RunVariables &run, const ImportStart &start,
+        ServerLink *serverLink = nullptr, Interaction *interaction = nullptr,
+        QWidget *parent = nullptr);
+    ~ImportWindow() override;
+
+    // The questions as the table holds them.
+    const QList<PaperQuestion> &questions() const { return m_questions; }
+    // The highest sequence number per type text after the imports so far.
+    const QHash<QString, int> &lastNumbers() const { return m_lastNumbers; }
+    // Questions imported while the window was open.
+    int importedCount() const { return m_imported; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void chooseFile();
+    void readPasted();
+    void showDocument(const PaperDocument &document, const QString &from);
+    void fillTable();
+    void fillRow(int row);
+    void onCellChanged(int row, int column);
+    void checkServer();
+    void importTicked();
+    void saveReport();
+    void setRunning(bool running);
+
+    std::unique_ptr<Ui::ImportWindow> m_ui;
+    const Settings &m_settings;
+    const RunVariables &m_run;
+    ImportStart m_start;
+    ServerLink *m_serverLink;
+    std::unique_ptr<Interaction> m_ownInteraction;
+    Interaction *m_interaction;
+    QList<PaperQuestion> m_questions;
+    QStringList m_states; // per row: what the import did with it, empty before
+    QString m_serverCheck; // the on-server check's outcome for the summary
+    QHash<QString, int> m_lastNumbers;
+    QString m_report;
+    int m_imported = 0;
+    bool m_running = false;
+    bool m_cancel = false;
+    bool m_filling = false;
+};
+
+// Opens "批量导入" modally over the add-question window. Returns what that window's id2 box
+// shows afterwards: the new highest number of its ticked type, std::nullopt when that did not
+// change.
+std::optional<QString> openImportWindow(QWidget *form11, const Settings &settings,
+    const RunVariables &run, const ImportStart &start, ServerLink *serverLink,
+    Interaction *interaction);
