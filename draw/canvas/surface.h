@@ -15,7 +15,7 @@ class UndoHistory;
 
 // A retained raster drawing surface: a background picture with everything drawn on top of
 // it, a current point, a pen (colour, width, copy or exclusive-or mode) and a font. It is what
-// the canvas, the undo snapshots and the preview pictures of the insert windows draw on.
+// the canvas, the zoom view and the preview pictures of the insert windows draw on.
 //
 // Pixels are aliased. Pens wider than 1 have round caps and joins. Segments and box outlines
 // include both end points. Every change emits changed() with the touched rectangle, so a

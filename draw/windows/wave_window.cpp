@@ -38,6 +38,7 @@ WaveWindow::WaveWindow(Surface &canvas, QWidget *parent)
     m_ui->setupUi(this);
     m_view = new WaveView(*m_preview, this);
     m_ui->scroll->setWidget(m_view);
+    m_ui->scroll->setMinimumSize(kPreviewDesignSize + QSize(4, 4));
     m_sine = m_ui->Option1;
     m_square = m_ui->Option2;
     m_triangle = m_ui->Option3;
