@@ -7,9 +7,34 @@
 
 namespace {
 
-// SQL Server takes at most 2,100 parameters in one statement; the same bound serves all.
-constexpr int kStatementParameters = 2000;
+// SQL Server takes at most 1,000 rows in a VALUES list and 2,100 parameters in a statement.
+// psqlODBC loses step with the server once a statement's parameter description passes 32 KB
+// (about 8,000 parameters, measured with psqlODBC 13); SQLite takes 32,766 since 3.32. Fewer
+// statements are fewer round trips. Jet has no multi-row VALUES.
 constexpr int kStatementRows = 1000;
+
+int statementParameters(Dialect dialect)
+{
+    switch (dialect) {
+    case Dialect::PostgreSql:
+        return 4000;
+    case Dialect::Sqlite:
+        return 30000;
+    case Dialect::SqlServer:
+    case Dialect::Access:
+    case Dialect::Unknown:
+        break;
+    }
+    return 2000;
+}
+
+int rowsPerStatement(Dialect dialect, qsizetype columns)
+{
+    if (dialect == Dialect::Access)
+        return 1;
+    return qMax(
+        1, qMin(kStatementRows, statementParameters(dialect) / int(qMax<qsizetype>(1, columns))));
+}
 
 QString marks(int count)
 {
@@ -139,21 +164,31 @@ Result<int> insertBatch(Connection &target, const QString &table, const QStringL
     Result<Transaction> transaction = Transaction::begin(target);
     if (!transaction)
         return transaction.error();
+    const int perStatement = rowsPerStatement(target.dialect(), columns.size());
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                             .arg(table, columns.join(QStringLiteral(", ")));
+    const QString rowMarks = QLatin1Char('(') + marks(columns.size()) + QLatin1Char(')');
     int written = 0;
     qsizetype start = 0;
     while (start < rows.size()) {
-        // Rows up to the byte bound; insertRows splits further by rows and parameters.
-        qsizetype end = start;
+        QStringList list;
+        QVariantList binds;
         qint64 bytes = 0;
-        while (end < rows.size()
+        qsizetype end = start;
+        while (end < rows.size() && end - start < perStatement
             && (end == start || bytes + valueBytes(rows.at(end)) <= kStatementBytes)) {
+            if (rows.at(end).size() != columns.size())
+                return Error { kErrorUnknown,
+                    QStringLiteral("第 %1 行的值个数与列数不符").arg(end + 1) };
             bytes += valueBytes(rows.at(end));
+            list << rowMarks;
+            binds << rows.at(end);
             ++end;
         }
-        const Result<int> done = insertRows(target, table, columns, rows.mid(start, end - start));
+        const Result<int> done = execute(target, head + list.join(QStringLiteral(", ")), binds);
         if (!done)
             return done.error();
-        written += done.value();
+        written += int(end - start);
         start = end;
     }
     if (Result<void> committed = transaction->commit(); !committed)
@@ -176,9 +211,7 @@ Result<int> updateBatch(Connection &target, const QString &table, const QString 
     int changed = 0;
     const bool rowByRow
         = target.dialect() == Dialect::Access || target.dialect() == Dialect::Unknown;
-    const int perStatement = rowByRow
-        ? 1
-        : qMax(1, qMin(kStatementRows, kStatementParameters / int(columns.size() + 1)));
+    const int perStatement = rowByRow ? 1 : rowsPerStatement(target.dialect(), columns.size() + 1);
     const QString rowText = valuesRow(target.dialect(), *types);
     qsizetype start = 0;
     while (start < rows.size()) {

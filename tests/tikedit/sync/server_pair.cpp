@@ -1,5 +1,6 @@
 #include "server_pair.h"
 
+#include "data/schema.h"
 #include "data/settings.h"
 #include "sync/question_sync.h"
 
@@ -18,6 +19,11 @@ bool ServerPair::prepare(const char *file, int line)
                 QTest::qFail("cannot empty the test databases", file, line);
                 return false;
             }
+        }
+        // Brings back what a test may have dropped, such as the unique index on user names.
+        if (!applySchema(db)) {
+            QTest::qFail("cannot restore the schema of the test databases", file, line);
+            return false;
         }
     }
     return true;

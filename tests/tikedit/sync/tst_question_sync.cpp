@@ -1,4 +1,5 @@
 #include "server_pair.h"
+#include "sqlite_home_fixture.h"
 #include "sync/question_sync.h"
 
 #include <QRandomGenerator>
@@ -62,6 +63,7 @@ private slots:
     void rightToLeftCopiesTheOtherWay();
     void dryRunCountsAndWritesNothing();
     void cancelKeepsWholePagesAndARerunConverges();
+    void sqliteServersMatchAsTheirLikeWould();
     void bankNameCorrectionChangesTheFirstMatchOnly();
     void bankNameCorrectionStopsAfterAgreeingRun();
 
@@ -256,6 +258,31 @@ void TestQuestionSync::cancelKeepsWholePagesAndARerunConverges()
     QCOMPARE(
         rerun.caption, QStringLiteral("向右同步成功，共创建新题目:%1(全部题库)").arg(300 - saved));
     QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(right, kTimu, kQuestionColumns));
+}
+
+void TestQuestionSync::sqliteServersMatchAsTheirLikeWould()
+{
+    // The demo's stand-in servers: SQLite's LIKE ignores ASCII case, and refuses patterns over
+    // 50,000 bytes, which a long reading passage passes.
+    SqliteHome home;
+    Result<Connection> left = home.createServer(QStringLiteral("127.0.0.1,25159"));
+    Result<Connection> right = home.createServer(QStringLiteral("127.0.0.1,18768"));
+    QVERIFY(left && right);
+    const QString passage = QStringLiteral("阅读下面的材料，回答问题。").repeated(2000);
+    QVERIFY(putRows(*left, kTimu, kQuestionColumns,
+        { questionValues(kBank, passage, kSingle),
+            questionValues(kBank, QStringLiteral("Ohm's LAW"), kSingle),
+            questionValues(kBank, QStringLiteral("欧姆定律"), kSingle) }));
+    QVERIFY(putRows(*right, kTimu, kQuestionColumns,
+        { questionValues(kBank, QStringLiteral("ohm's law"), kSingle) }));
+
+    QCOMPARE(syncQuestions(*left, *right, true, 100, {}).caption,
+        QStringLiteral("向右同步成功，共创建新题目:2(全部题库)"));
+    QCOMPARE(syncQuestions(*left, *right, true, 100, {}).caption,
+        QStringLiteral("向右同步成功，共创建新题目:0(全部题库)"));
+    const Result<QVariant> copied = selectValue(
+        *right, QStringLiteral("SELECT QUESTION FROM timu WHERE length(QUESTION) > 1000"));
+    QCOMPARE(copied->toString(), passage);
 }
 
 void TestQuestionSync::bankNameCorrectionChangesTheFirstMatchOnly()

@@ -174,6 +174,8 @@ void TestUserSync::duplicateNamesInTheSourceCreateOneRow()
 {
     Connection left = m_servers.openLeft();
     Connection right = m_servers.openRight();
+    // Older servers have no unique index on the names.
+    QVERIFY(execute(left, QStringLiteral("DROP INDEX users_username_unique")));
     QVERIFY(putRows(left, QStringLiteral("users"), kUserColumns,
         { user(QStringLiteral("重名"), kEarly), user(QStringLiteral("重名"), kEarly) }));
 
