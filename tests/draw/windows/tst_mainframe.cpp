@@ -107,6 +107,7 @@ private slots:
     void damagedPicturesAreReported();
     void largeAndExtensionlessPicturesOpen();
     void canvasDialogResizesAndMovesTheColourBox();
+    void canvasTooLargeForMemoryIsReported();
     void badSizeKeepsTheDialogOpen();
     void imageDialogScalesThePicture();
     void canvasMoveTakesTheSidePanelAlong();
@@ -464,6 +465,40 @@ void TestMainFrame::canvasDialogResizesAndMovesTheColourBox()
     QCOMPARE(w.find("Picture5")->x(), 8 + 1000 + 18);
     QCOMPARE(w.find("Frame1")->x(), 8 + 1000 + 10);
     QCOMPARE(blackPixels(w.frame), kSomethingPixels); // the drawing stays at the top-left
+}
+
+void TestMainFrame::canvasTooLargeForMemoryIsReported()
+{
+    Window w;
+    w.drawSomething();
+    const QImage drawn = w.frame.canvas().image().copy();
+    w.trigger("canvas");
+    auto *dialog = w.find("proterty");
+    dialog->findChild<QLineEdit *>("Text1")->setText(QStringLiteral("20000"));
+    dialog->findChild<QLineEdit *>("Text2")->setText(QStringLiteral("20000"));
+    w.interaction.expectInform();
+    // Address space for the process as it is and 256 MiB more, far from the 1.6 GB asked for.
+    QFile status(QStringLiteral("/proc/self/status"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 usedKiB = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            usedKiB = line.mid(7).trimmed().split(' ').first().toLongLong();
+    QVERIFY(usedKiB > 0);
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(usedKiB + 256 * 1024) * 1024;
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    dialog->findChild<QPushButton *>("Command1")->click();
+    QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
+    QCOMPARE(w.interaction.dialogs().last().icon, Interaction::Icon::Warning);
+    QVERIFY(w.interaction.lastMessage().contains(QStringLiteral("20000 × 20000")));
+    QCOMPARE(w.frame.canvas().image(), drawn);
+    QCOMPARE(w.canvasWidget()->size(), QSize(756, 388));
+    // The stroke before stays undoable.
+    w.trigger("Toolbar1_button7");
+    QCOMPARE(blackPixels(w.frame), 0);
 }
 
 void TestMainFrame::badSizeKeepsTheDialogOpen()
