@@ -31,8 +31,10 @@ void DatabaseWorkers::submit(Work work)
 
 void DatabaseWorkers::serve(const SiteConfig &config)
 {
-    // Made and destroyed on this thread, as its connection requires.
+    // Made and destroyed on this thread, as its connection requires; opened at once, so the
+    // first logins do not wait for it.
     SiteDatabase database(config);
+    database.openAhead();
     for (;;) {
         Work work;
         {

@@ -25,6 +25,10 @@ public:
     explicit SiteDatabase(const SiteConfig &config);
     Q_DISABLE_COPY(SiteDatabase)
 
+    // Opens the connection before the first work needs it; a failure is left for that work to
+    // meet (and report).
+    void openAhead() { static_cast<void>(ensureOpen()); }
+
     // Runs work on the connection. When the link of a connection kept from earlier work turns
     // out lost (the server restarted meanwhile), the work runs once more on a new connection;
     // other failures, such as a lock wait that timed out, are not repeated.

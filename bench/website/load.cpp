@@ -87,7 +87,12 @@ public:
             figures.p99Ms
                 = m_latencies[std::min(m_latencies.size() - 1, m_latencies.size() * 99 / 100)];
         }
-        m_sockets.clear();
+        // A reply still under way when the time ran out must not reach a later case.
+        for (const auto &client : m_clients) {
+            client->socket->disconnect();
+            client->socket->abort();
+        }
+        m_clients.clear();
         return figures;
     }
 
@@ -97,12 +102,13 @@ private:
         std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
         QByteArray received;
         QElapsedTimer clock;
+        bool finished = false;
     };
 
     void open()
     {
-        auto client = std::make_shared<Client>();
-        m_sockets.push_back(client);
+        m_clients.push_back(std::make_unique<Client>());
+        Client *client = m_clients.back().get();
         ++m_running;
         QObject::connect(
             client->socket.get(), &QTcpSocket::connected, [this, client] { sendNext(*client); });
@@ -149,8 +155,8 @@ private:
 
     void finish(Client &client)
     {
-        if (!client.socket->property("finished").toBool()) {
-            client.socket->setProperty("finished", true);
+        if (!client.finished) {
+            client.finished = true;
             client.socket->disconnect();
             client.socket->abort();
             if (--m_running == 0)
@@ -162,7 +168,7 @@ private:
     QByteArray m_request;
     QByteArray m_expected;
     QEventLoop *m_loop = nullptr;
-    std::vector<std::shared_ptr<Client>> m_sockets;
+    std::vector<std::unique_ptr<Client>> m_clients;
     std::vector<double> m_latencies;
     int m_sent = 0;
     int m_running = 0;
