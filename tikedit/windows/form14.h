@@ -1,0 +1,100 @@
+#pragma once
+
+#include "authoring/editing_aids.h"
+#include "authoring/pasted_question_parser.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class Form14;
+}
+class Interaction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+struct EditWindowVariables;
+struct RunVariables;
+struct Settings;
+
+// What the add-question window hands to the edit window when 编辑上题 is clicked.
+struct EditWindowSource
+{
+    const Settings &settings;
+    const RunVariables &run;
+    QString sid; // the local id of the question submitted last
+    QString bank; // the add-question window's Combo1 text
+    QString serverAddress; // its download: where the question's server twin was written
+};
+
+// The edit window for the question submitted last. Every opening builds it afresh and loads the
+// question at once (its type message comes before the window shows); what must outlive it is in
+// the EditWindowVariables the add-question window keeps. It works on the local database, and on
+// the server twin only when 同时修改服务器 is ticked.
+class Form14 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // interaction: the dialogs to use; nullptr for the window's own message boxes and caption.
+    Form14(const EditWindowSource &source, EditWindowVariables &variables,
+        Interaction *interaction = nullptr, QWidget *parent = nullptr);
+    ~Form14() override;
+
+    // The ticked type box, TickedType::None when none is ticked.
+    TickedType tickedType() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void open(const EditWindowSource &source);
+    void connectBoxes();
+    void connectPictureSlots();
+    void connectEditingAids();
+    void connectMaintenance();
+    void onTypeClicked(int index, bool checked);
+    void tickType(int index);
+    void pasteQuestion();
+    void capture(int slot);
+    void writeMarker(int slot);
+    void showPicture(int slot, const QImage &picture);
+    void markOption(int index);
+    void resetOptionLabels();
+    void save();
+    void setButtonsEnabled(bool enabled);
+    QSize fittedSize();
+
+    EditableBoxes readBoxes() const;
+    void writeBoxes(const EditableBoxes &boxes);
+    QCheckBox *typeBox(int index) const;
+    QPlainTextEdit *optionBox(int index) const;
+    QLabel *optionLabel(int index) const;
+    QCheckBox *pictureFlag(int slot) const;
+    QLineEdit *picturePath(int slot) const;
+    QLabel *picturePreview(int slot) const;
+    // Runs action when the widget (a line box, or a text box's viewport) is double-clicked.
+    void onDoubleClick(QWidget *widget, std::function<void()> action);
+
+    std::unique_ptr<Ui::Form14> m_ui;
+    const Settings &m_settings;
+    EditWindowVariables &m_variables;
+    std::unique_ptr<Interaction> m_ownInteraction;
+    Interaction *m_interaction;
+    QString m_sid;
+    QString m_serverAddress;
+    std::optional<qint64> m_serverTwin;
+    bool m_administrator = false;
+    bool m_onTop = false;
+    QHash<QObject *, std::function<void()>> m_doubleClicks;
+};
+
+// Label24 "编辑上题" of the add-question window: opens the edit window modally over parent on
+// the question source.sid and returns when it closes.
+void openEditWindow(QWidget *parent, const EditWindowSource &source, EditWindowVariables &variables,
+    Interaction *interaction = nullptr);
