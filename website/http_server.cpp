@@ -1,14 +1,12 @@
 #include "http_server.h"
 
 #include "database_workers.h"
+#include "socket_address.h"
 
 #include <microhttpd.h>
 
 #include <atomic>
 #include <cstring>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
 
 namespace {
 
@@ -77,6 +75,8 @@ struct HttpServer::Callbacks
     {
         auto *server = static_cast<HttpServer *>(self);
         auto *exchange = static_cast<Exchange *>(*context);
+        if (!exchange)
+            return MHD_NO;
         if (exchange->replied)
             return MHD_YES;
         if (!exchange->headersSeen) {
@@ -142,29 +142,24 @@ HttpServer::~HttpServer()
 
 Result<quint16> HttpServer::listen(const Options &options)
 {
-    sockaddr_in ipv4 {};
-    sockaddr_in6 ipv6 {};
-    const sockaddr *socketAddress = nullptr;
+    const SocketAddress socketAddress(options.address, options.port);
     unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
-    if (options.address.protocol() == QAbstractSocket::IPv6Protocol) {
-        ipv6.sin6_family = AF_INET6;
-        ipv6.sin6_port = htons(options.port);
-        const Q_IPV6ADDR bytes = options.address.toIPv6Address();
-        std::memcpy(&ipv6.sin6_addr, bytes.c, sizeof bytes.c);
-        socketAddress = reinterpret_cast<const sockaddr *>(&ipv6);
+    if (socketAddress.isIpv6())
         flags |= MHD_USE_IPv6;
-    } else {
-        ipv4.sin_family = AF_INET;
-        ipv4.sin_port = htons(options.port);
-        ipv4.sin_addr.s_addr = htonl(options.address.toIPv4Address());
-        socketAddress = reinterpret_cast<const sockaddr *>(&ipv4);
-    }
+    // One option and its value per line.
+    // clang-format off
     m_daemon = MHD_start_daemon(flags, options.port, nullptr, nullptr, &Callbacks::handle, this,
-        MHD_OPTION_SOCK_ADDR, socketAddress, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(options.idleTimeoutSeconds), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned>(options.maxConnections), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        kRequestMemoryBytes, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::begin, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::end, nullptr, MHD_OPTION_END);
+        MHD_OPTION_SOCK_ADDR, socketAddress.get(),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.idleTimeoutSeconds),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),
+        // The library shares the connection limit out among its threads.
+        MHD_OPTION_THREAD_POOL_SIZE,
+            static_cast<unsigned>(qBound(1, options.threads, options.maxConnections)),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kRequestMemoryBytes,
+        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::begin, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::end, nullptr,
+        MHD_OPTION_END);
+    // clang-format on
     if (!m_daemon)
         return Error { kErrorUnknown, QStringLiteral("端口可能已被占用") };
     const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
