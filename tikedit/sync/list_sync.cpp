@@ -20,7 +20,8 @@ QString rowKey(const Row &row, const QStringList &columns, Dialect dialect)
 
 ListPass bankListPass(bool toRight)
 {
-    return { QStringLiteral("题库列表"), QStringLiteral("alltype"), { QStringLiteral("mantype") },
+    return { toRight ? QStringLiteral("向右同步题库列表") : QStringLiteral("向左同步题库列表"),
+        QStringLiteral("alltype"), { QStringLiteral("mantype") },
         { QStringLiteral("username"), QStringLiteral("mantype"), QStringLiteral("stime"),
             QStringLiteral("buypass"), QStringLiteral("download"), QStringLiteral("openok"),
             QStringLiteral("buyp"), QStringLiteral("candownload") },
@@ -33,8 +34,9 @@ ListPass bankListPass(bool toRight)
 
 ListPass purchaseListPass(bool toRight)
 {
-    return { QStringLiteral("购买题库列表"), QStringLiteral("buylist"),
-        { QStringLiteral("mantype"), QStringLiteral("username") },
+    return { toRight ? QStringLiteral("向右同步购买题库列表")
+                     : QStringLiteral("向左同步购买题库列表"),
+        QStringLiteral("buylist"), { QStringLiteral("mantype"), QStringLiteral("username") },
         { QStringLiteral("username"), QStringLiteral("mantype"), QStringLiteral("stime"),
             QStringLiteral("buynum"), QStringLiteral("puypass"), QStringLiteral("admin") },
         toRight ? QStringLiteral(")正在向右同步购买题库列表[buylist]..")
@@ -117,7 +119,7 @@ PassOutcome syncList(
     if (failure.number != 0) {
         outcome.end = PassEnd::Failed;
         outcome.caption = progressCaption() + QStringLiteral(" - 出错，已停止");
-        outcome.message = QStringLiteral("同步%1时出错：%2\r\n到此为止已比对 %3 行，创建 %4 行。")
+        outcome.message = QStringLiteral("%1时出错：%2\r\n到此为止已比对 %3 行，创建 %4 行。")
                               .arg(pass.name, failure.message)
                               .arg(processed)
                               .arg(created)
@@ -125,17 +127,17 @@ PassOutcome syncList(
     } else if (cancelled) {
         outcome.end = PassEnd::Cancelled;
         outcome.caption = progressCaption() + QStringLiteral(" - 已取消");
-        outcome.message = QStringLiteral("已取消同步%1：到此为止已比对 %2 行，创建 %3 行。")
+        outcome.message = QStringLiteral("已取消%1：到此为止已比对 %2 行，创建 %3 行。")
                               .arg(pass.name)
                               .arg(processed)
                               .arg(created)
             + rerunAdvice();
     } else if (control.dryRun) {
-        outcome.caption = QStringLiteral("预览完成（没有写入任何数据）：%1比对 %2 行，将创建 %3 行")
-                              .arg(pass.name)
-                              .arg(processed)
-                              .arg(created);
-        outcome.report = QStringLiteral("仅预览，没有写入任何数据。\r\n") + outcome.caption;
+        setPreview(outcome,
+            QStringLiteral("%1，比对 %2 行，将创建 %3 行")
+                .arg(pass.name)
+                .arg(processed)
+                .arg(created));
     } else {
         outcome.caption = pass.finalText.arg(created);
         if (pass.finalMessage)

@@ -157,14 +157,13 @@ PassOutcome syncQuestions(
     }
     if (control.dryRun && outcome.end != PassEnd::Failed) {
         const QString preview
-            = QStringLiteral("预览完成（没有写入任何数据）：%1，比对 %2 道题，将创建新题目 %3 道%4")
+            = QStringLiteral("%1，比对 %2 道题，将创建新题目 %3 道%4")
                   .arg(what)
                   .arg(processed)
                   .arg(created)
                   .arg(stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(sametimu)
                                : QString());
-        outcome.caption = preview;
-        outcome.report = QStringLiteral("仅预览，没有写入任何数据。\r\n") + preview;
+        setPreview(outcome, preview);
     }
     return outcome;
 }
@@ -276,15 +275,13 @@ PassOutcome syncQuestionBanks(
     }
     if (control.dryRun && outcome.end != PassEnd::Failed) {
         const QString preview
-            = QStringLiteral(
-                "预览完成（没有写入任何数据）：%1，搜索 %2 道题，将改正题库名称 %3 道%4")
+            = QStringLiteral("%1，搜索 %2 道题，将改正题库名称 %3 道%4")
                   .arg(what)
                   .arg(processed)
                   .arg(changed)
                   .arg(stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(sametimu)
                                : QString());
-        outcome.caption = preview;
-        outcome.report = QStringLiteral("仅预览，没有写入任何数据。\r\n") + preview;
+        setPreview(outcome, preview);
     }
     return outcome;
 }

@@ -43,5 +43,9 @@ void reportProgress(const SyncControl &control, const QString &caption, qint64 d
 // True when the user asked to stop.
 bool cancelRequested(const SyncControl &control);
 
+// Makes outcome a preview's: the caption "预览完成（没有写入任何数据）：" + detail, and one line
+// "仅预览：" + detail for the log box, which gathers the previews of several passes.
+void setPreview(PassOutcome &outcome, const QString &detail);
+
 // The sentence every failed or cancelled pass ends with: saved rows are whole, a rerun goes on.
 QString rerunAdvice();

@@ -254,19 +254,13 @@ PassOutcome UserSync::outcome() const
         outcome.message
             = QStringLiteral("已取消同步用户，到此为止%1。").arg(totals) + rerunAdvice();
     } else if (m_control.dryRun) {
-        outcome.caption
-            = QStringLiteral("预览完成，没有写入任何数据：将创建新用户:%1 将覆盖数据:%2")
-                  .arg(created)
-                  .arg(overwritten);
+        QStringList counts;
+        for (const UserPass &pass : m_passes)
+            counts << pass.stage + QLatin1Char(' ') + QString::number(pass.count);
+        setPreview(outcome, QStringLiteral("同步用户，") + counts.join(QStringLiteral("，")));
     } else {
         outcome.caption = QStringLiteral("同步成功，") + totals;
         outcome.message = outcome.caption;
-    }
-    if (m_control.dryRun) {
-        QStringList lines { QStringLiteral("仅预览，没有写入任何数据。") };
-        for (const UserPass &pass : m_passes)
-            lines << pass.stage + QStringLiteral("：") + QString::number(pass.count);
-        outcome.report = lines.join(QStringLiteral("\r\n"));
     }
     return outcome;
 }

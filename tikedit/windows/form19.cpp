@@ -148,12 +148,14 @@ void Form19::runPass(Sides sides, const Pass &pass)
     setRunning(false);
 
     m_interaction->caption(outcome.caption);
-    // The statistics log always replaces the box (empty when nothing was sent); the other
-    // passes fill it only with a preview.
-    if (!outcome.report.isEmpty() || sides == Sides::LeftOnly) {
-        QString report = outcome.report;
-        m_ui->Text2->setPlainText(report.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    // The statistics log replaces the box (empty when nothing was sent); previews of the other
+    // passes are gathered line by line.
+    QString report = outcome.report;
+    report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (sides == Sides::LeftOnly)
+        m_ui->Text2->setPlainText(report);
+    else if (!report.isEmpty())
+        m_ui->Text2->appendPlainText(report);
     if (!outcome.message.isEmpty())
         m_interaction->inform(outcome.message);
 }

@@ -127,7 +127,7 @@ void TestListSync::dryRunCountsAndWritesNothing()
     control.dryRun = true;
     const PassOutcome outcome = syncList(left, right, pass, control);
     QCOMPARE(outcome.caption,
-        QStringLiteral("预览完成（没有写入任何数据）：题库列表比对 3 行，将创建 2 行"));
+        QStringLiteral("预览完成（没有写入任何数据）：向右同步题库列表，比对 3 行，将创建 2 行"));
     QCOMPARE(outcome.message, QString());
     QCOMPARE(rowCount(right, kAlltype), 0);
 }

@@ -230,7 +230,8 @@ void TestQuestionSync::dryRunCountsAndWritesNothing()
     QCOMPARE(outcome.caption,
         QStringLiteral(
             "预览完成（没有写入任何数据）：向右同步题目，比对 4 道题，将创建新题目 3 道"));
-    QVERIFY(outcome.report.contains(outcome.caption));
+    QCOMPARE(
+        outcome.report, QStringLiteral("仅预览：向右同步题目，比对 4 道题，将创建新题目 3 道"));
     QCOMPARE(rowCount(right, kTimu), 0);
     QCOMPARE(syncQuestions(left, right, true, 100, {}).caption,
         QStringLiteral("向右同步成功，共创建新题目:3(全部题库)"));

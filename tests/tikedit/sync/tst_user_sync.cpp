@@ -201,8 +201,8 @@ void TestUserSync::dryRunCountsAndWritesNothing()
     QCOMPARE(outcome.end, PassEnd::Finished);
     QCOMPARE(outcome.message, QString());
     QCOMPARE(outcome.report,
-        QStringLiteral("仅预览，没有写入任何数据。\r\n向右创建新用户：1\r\n向左创建新用户：1\r\n"
-                       "向右覆盖数据：1\r\n向左覆盖数据：0"));
+        QStringLiteral("仅预览：同步用户，向右创建新用户 1，向左创建新用户 1，向右覆盖数据 1，"
+                       "向左覆盖数据 0"));
     QCOMPARE(tableRows(left, QStringLiteral("users"), kUserColumns), leftBefore);
     QCOMPARE(tableRows(right, QStringLiteral("users"), kUserColumns), rightBefore);
 

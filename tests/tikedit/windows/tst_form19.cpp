@@ -226,19 +226,21 @@ void Form19Test::previewThenEveryPassBetweenTheDemoServers()
 
     // A preview counts every pass and writes nothing.
     child<QCheckBox>("previewBox")->setChecked(true);
-    for (const char *command : { "Command1", "Command2", "Command7", "Command4", "Command8" }) {
+    for (const char *command : { "Command1", "Command2", "Command7", "Command4", "Command8" })
         click(command);
-        QVERIFY2(child<QPlainTextEdit>("Text2")->toPlainText().startsWith(
-                     QStringLiteral("仅预览，没有写入任何数据。")),
-            command);
-    }
     QVERIFY(m_dialogs.dialogs().isEmpty());
     for (const char *table : { "users", "alltype", "buylist", "timu" })
         QCOMPARE(rows(*m_right, QLatin1String(table)), 0);
     QCOMPARE(child<QPlainTextEdit>("Text2")->toPlainText(),
         QStringLiteral(
-            "仅预览，没有写入任何数据。\n预览完成（没有写入任何数据）：向右同步题目题库名称，"
-            "搜索 2 道题，将改正题库名称 0 道"));
+            "仅预览：同步用户，向右创建新用户 1，向左创建新用户 0，向右覆盖数据 0，向左覆盖数据 0\n"
+            "仅预览：向右同步题库列表，比对 1 行，将创建 1 行\n"
+            "仅预览：向右同步购买题库列表，比对 1 行，将创建 1 行\n"
+            "仅预览：向右同步题目，比对 2 道题，将创建新题目 2 道\n"
+            "仅预览：向右同步题目题库名称，搜索 2 道题，将改正题库名称 0 道"));
+    QCOMPARE(m_dialogs.lastCaption(),
+        QStringLiteral("预览完成（没有写入任何数据）：向右同步题目题库名称，搜索 2 "
+                       "道题，将改正题库名称 0 道"));
 
     child<QCheckBox>("previewBox")->setChecked(false);
     m_dialogs.expectInform(2);
