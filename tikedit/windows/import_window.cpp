@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,13 +59,13 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
         headers << previewHeader(PreviewColumn(column));
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setDefaultSectionSize(90);
-    table->setColumnWidth(int(PreviewColumn::Tick), 40);
-    table->setColumnWidth(int(PreviewColumn::Number), 44);
-    table->setColumnWidth(int(PreviewColumn::Type), 60);
-    table->setColumnWidth(int(PreviewColumn::Question), 260);
-    table->setColumnWidth(int(PreviewColumn::Answer), 50);
-    table->setColumnWidth(int(PreviewColumn::Pictures), 44);
+    table->horizontalHeader()->setDefaultSectionSize(70);
+    const std::pair<PreviewColumn, int> widths[]
+        = { { PreviewColumn::Tick, 40 }, { PreviewColumn::Number, 40 }, { PreviewColumn::Type, 58 },
+              { PreviewColumn::Question, 200 }, { PreviewColumn::Answer, 44 },
+              { PreviewColumn::Explanation, 100 }, { PreviewColumn::Pictures, 40 } };
+    for (const auto &[column, width] : widths)
+        table->setColumnWidth(int(column), width);
     table->horizontalHeader()->setStretchLastSection(true);
     m_ui->splitter->setStretchFactor(0, 4);
     m_ui->splitter->setStretchFactor(1, 1);
@@ -220,6 +221,13 @@ void ImportWindow::fillTable()
         fillRow(row);
     }
     m_filling = false;
+    // Like the add-question window, E and F show only when a question has them.
+    for (const PreviewColumn column : { PreviewColumn::OptionE, PreviewColumn::OptionF }) {
+        const int index = int(column) - int(PreviewColumn::OptionA);
+        const bool used = std::any_of(m_questions.cbegin(), m_questions.cend(),
+            [index](const PaperQuestion &question) { return !question.options[index].isEmpty(); });
+        m_ui->questionTable->setColumnHidden(int(column), !used);
+    }
 
     int warned = 0;
     int ticked = 0;
