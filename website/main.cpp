@@ -4,21 +4,31 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
 
 namespace {
 
-const char kCommands[] = "命令:\n"
-                         "  serve                 启动网站（默认）\n"
-                         "  init-db               在服务器数据库建立数据表\n"
-                         "  add-user 用户名 密码  添加账号（密码存为 32 位摘要）\n"
-                         "  digest 文本           显示文本的 32 位摘要\n"
-                         "  keyid                 显示当前的 keyid\n"
-                         "  list [notices|uploads] 显示收到的题库通知和统计数据";
+const char kCommands[]
+    = "命令:\n"
+      "  serve                 启动网站（默认）\n"
+      "  init-db               在服务器数据库建立数据表\n"
+      "  add-user 用户名 密码  添加账号（密码存为 32 位摘要；密码写 - 则从标准输入读一行，\n"
+      "                        不会出现在进程列表里）\n"
+      "  digest 文本           显示文本的 32 位摘要\n"
+      "  keyid                 显示当前的 keyid\n"
+      "  list [notices|uploads] 显示收到的题库通知和统计数据";
 
 int usage(const QString &message)
 {
     printErr(message + QLatin1Char('\n') + QString::fromUtf8(kCommands));
     return 2;
+}
+
+// One line of standard input, without its line end.
+QString readPasswordLine()
+{
+    QTextStream in(stdin);
+    return in.readLine();
 }
 
 } // namespace
@@ -80,7 +90,8 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("init-db") && extra == 0)
         return runInitDb(config);
     if (command == QLatin1String("add-user") && extra == 2)
-        return runAddUser(config, args.at(1), args.at(2));
+        return runAddUser(
+            config, args.at(1), args.at(2) == QLatin1String("-") ? readPasswordLine() : args.at(2));
     if (command == QLatin1String("digest") && extra == 1)
         return runDigest(args.at(1));
     if (command == QLatin1String("keyid") && extra == 0)

@@ -88,6 +88,7 @@ private slots:
     void digestCommandMatchesIndependentDigests();
     void keyidCommandPrintsTheCurrentProof();
     void addUserRefusesARegisteredName();
+    void addUserReadsAPasswordDashFromStandardInput();
     void addUserRefusesControlCharacters_data();
     void addUserRefusesControlCharacters();
     void simultaneousAddUsersOfOneNameGiveOneAccount();
@@ -377,6 +378,26 @@ void TestQuelvoSite::addUserRefusesARegisteredName()
         QStringLiteral("loginok"));
 }
 
+void TestQuelvoSite::addUserReadsAPasswordDashFromStandardInput()
+{
+    // So the password does not show in the process list.
+    QProcess add;
+    add.start(QStringLiteral(QUELVO_SITE_PATH),
+        { QStringLiteral("add-user"), QStringLiteral("孙七"), QStringLiteral("-"),
+            QStringLiteral("--config"), m_ini });
+    QVERIFY(add.waitForStarted());
+    add.write(QStringLiteral("输入的口令\n").toUtf8());
+    add.closeWriteChannel();
+    QVERIFY(add.waitForFinished(30000));
+    QCOMPARE(add.exitCode(), 0);
+    QCOMPARE(fetch(m_site.baseUrl(),
+                 loginQuery(
+                     QStringLiteral("孙七"), md5(QStringLiteral("输入的口令"), 32), currentKeyid()),
+                 kTimeout)
+                 .left(7),
+        QStringLiteral("loginok"));
+}
+
 void TestQuelvoSite::addUserRefusesControlCharacters_data()
 {
     QTest::addColumn<QString>("name");
@@ -397,9 +418,11 @@ void TestQuelvoSite::addUserRefusesControlCharacters()
     QVERIFY2(added.err.contains(QStringLiteral("控制字符")), qPrintable(added.err));
     auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
     QVERIFY(connection.ok());
-    const auto count = selectValue(*connection, QStringLiteral("select count(*) from users"));
+    const auto count = selectValue(*connection,
+        QStringLiteral("select count(*) from users where username like ?"),
+        { QStringLiteral("王%") });
     QVERIFY(count.ok());
-    QCOMPARE(count->toInt(), 1);
+    QCOMPARE(count->toInt(), 0);
 }
 
 void TestQuelvoSite::simultaneousAddUsersOfOneNameGiveOneAccount()
