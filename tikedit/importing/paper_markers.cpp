@@ -71,9 +71,9 @@ std::optional<OptionMarker> markerAt(QStringView text, qsizetype at)
         const QChar mark = text[at + 1];
         if (mark != u'.' && mark != u'、' && mark != u')' && mark != u':')
             return std::nullopt;
-        // "A.5" and "A.B" are no options.
-        if (mark == u'.' && at + 2 < text.size()
-            && (isAsciiDigit(text[at + 2]) || isCapital(text[at + 2])))
+        // "A.B." names points, it opens no option.
+        if (mark == u'.' && at + 3 < text.size() && isCapital(text[at + 2])
+            && (text[at + 3] == u'.' || text[at + 3] == u'、'))
             return std::nullopt;
         marker.letter = c.unicode() - u'A';
         end = at + 2;

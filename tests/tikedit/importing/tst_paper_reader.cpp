@@ -114,30 +114,35 @@ void PaperReaderTest::questionNumbersAreRemoved()
 void PaperReaderTest::optionMarkers_data()
 {
     QTest::addColumn<QString>("options");
-    QTest::newRow("A.") << "A.北京\nB.上海\nC.广州\nD.深圳";
-    QTest::newRow("A、") << "A、北京\nB、上海\nC、广州\nD、深圳";
-    QTest::newRow("A．") << "A．北京\nB．上海\nC．广州\nD．深圳";
-    QTest::newRow("Ａ．") << "Ａ．北京\nＢ．上海\nＣ．广州\nＤ．深圳";
-    QTest::newRow("A)") << "A) 北京\nB) 上海\nC) 广州\nD) 深圳";
-    QTest::newRow("A）") << "A）北京\nB）上海\nC）广州\nD）深圳";
-    QTest::newRow("(A)") << "(A) 北京\n(B) 上海\n(C) 广州\n(D) 深圳";
-    QTest::newRow("（A）") << "（A）北京\n（B）上海\n（C）广州\n（D）深圳";
-    QTest::newRow("A:") << "A: 北京\nB: 上海\nC: 广州\nD: 深圳";
-    QTest::newRow("A：") << "A：北京\nB：上海\nC：广州\nD：深圳";
-    QTest::newRow("[A]") << "[A] 北京\n[B] 上海\n[C] 广州\n[D] 深圳";
-    QTest::newRow("one line") << "A．北京　　B．上海　　C．广州　　D．深圳";
-    QTest::newRow("two lines, tabs") << "A.北京\tB.上海\nC.广州\tD.深圳";
-    QTest::newRow("no blanks") << "A．北京B．上海C．广州D．深圳";
-    QTest::newRow("brackets, one line") << "(A)北京 (B)上海 (C)广州 (D)深圳";
+    QTest::addColumn<QStringList>("expected");
+    const QStringList cities { "北京", "上海", "广州", "深圳", "", "" };
+    QTest::newRow("A.") << "A.北京\nB.上海\nC.广州\nD.深圳" << cities;
+    QTest::newRow("A、") << "A、北京\nB、上海\nC、广州\nD、深圳" << cities;
+    QTest::newRow("A．") << "A．北京\nB．上海\nC．广州\nD．深圳" << cities;
+    QTest::newRow("Ａ．") << "Ａ．北京\nＢ．上海\nＣ．广州\nＤ．深圳" << cities;
+    QTest::newRow("A)") << "A) 北京\nB) 上海\nC) 广州\nD) 深圳" << cities;
+    QTest::newRow("A）") << "A）北京\nB）上海\nC）广州\nD）深圳" << cities;
+    QTest::newRow("(A)") << "(A) 北京\n(B) 上海\n(C) 广州\n(D) 深圳" << cities;
+    QTest::newRow("（A）") << "（A）北京\n（B）上海\n（C）广州\n（D）深圳" << cities;
+    QTest::newRow("A:") << "A: 北京\nB: 上海\nC: 广州\nD: 深圳" << cities;
+    QTest::newRow("A：") << "A：北京\nB：上海\nC：广州\nD：深圳" << cities;
+    QTest::newRow("[A]") << "[A] 北京\n[B] 上海\n[C] 广州\n[D] 深圳" << cities;
+    QTest::newRow("one line") << "A．北京　　B．上海　　C．广州　　D．深圳" << cities;
+    QTest::newRow("two lines, tabs") << "A.北京\tB.上海\nC.广州\tD.深圳" << cities;
+    QTest::newRow("no blanks") << "A．北京B．上海C．广州D．深圳" << cities;
+    QTest::newRow("brackets, one line") << "(A)北京 (B)上海 (C)广州 (D)深圳" << cities;
+    QTest::newRow("numbers") << "A．3×10^5 m/s　B．3×10^8 m/s\nC．1.5\tD．0"
+                             << QStringList { "3×10^5 m/s", "3×10^8 m/s", "1.5", "0", "", "" };
 }
 
 void PaperReaderTest::optionMarkers()
 {
     QFETCH(QString, options);
+    QFETCH(QStringList, expected);
     const auto questions = read("1. 下列城市中哪个是首都？\n" + options + "\n答案：A\n");
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions[0].timu, QString("下列城市中哪个是首都？"));
-    QCOMPARE(::options(questions[0]), QStringList({ "北京", "上海", "广州", "深圳", "", "" }));
+    QCOMPARE(::options(questions[0]), expected);
     QCOMPARE(questions[0].warnings, QStringList());
 }
 
