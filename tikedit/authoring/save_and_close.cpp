@@ -51,7 +51,8 @@ void saveAndClose(const Settings &settings, RunVariables &run, const QString &ba
     const auto written = writeAccountFile(
         settings.homeFolder, { run.username, run.userpass, run.usertimu }, settings.ansiCodePage);
     if (!written)
-        interaction.inform(QStringLiteral("【错误】无法保存账号文件 config.txt：")
+        interaction.inform(
+            QStringLiteral("【错误】账号文件 config.txt 没有保存，原来的文件保持不变：")
             + written.error().message
-            + QStringLiteral("。请检查程序文件夹是否可写，下次需要重新输入账号密码。"));
+            + QStringLiteral("。下次打开软件时可能需要重新输入账号和密码。"));
 }

@@ -14,6 +14,7 @@ namespace {
 
 const QLatin1String kSqlitePrefix("sqlite:");
 const QLatin1String kOdbcPrefix("odbc:");
+constexpr int kSqliteNotADatabase = 26; // SQLITE_NOTADB
 
 QString uniqueConnectionName()
 {
@@ -260,11 +261,27 @@ Result<Connection> openLocal(const Settings &settings)
     const QString filled
         = fillTemplate(settings.localTemplate, { settings.homeFolder, {}, {}, {} });
     const bool sqlite = filled.startsWith(kSqlitePrefix, Qt::CaseInsensitive);
-    const bool fresh = sqlite && !QFileInfo::exists(filled.mid(kSqlitePrefix.size()));
+    const QFileInfo file(filled.mid(kSqlitePrefix.size()));
+    // A file of zero bytes (left by a full disk or a failed copy) is an empty database to SQLite:
+    // it gets the schema like a missing one.
+    const bool fresh = sqlite && (!file.exists() || file.size() == 0);
     OpenOptions options;
     options.createSqliteFile = true;
     Result<Connection> connection = Connection::open(filled, options);
-    if (!connection || !fresh)
+    if (!connection)
+        return connection;
+    if (sqlite && !fresh) {
+        // SQLite opens any file; only the first read tells that it is no database. The file
+        // may be the user's only copy of their questions, so it is reported, never replaced.
+        QSqlQuery probe(connection->database());
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))
+            && (probe.lastError().nativeErrorCode().toInt() & 0xff) == kSqliteNotADatabase)
+            return Error { kErrorCannotConnect,
+                QStringLiteral("本地数据库文件 %1 不是数据库文件或已经损坏（%2）。文件没有改动；"
+                               "请把它移到别处或改名后重新打开软件，软件会建立新的本地数据库。")
+                    .arg(QDir::toNativeSeparators(file.filePath()), probe.lastError().text()) };
+    }
+    if (!fresh)
         return connection;
     if (Result<void> schema = applySchema(*connection); !schema) {
         // Leave no half-made file behind: the next start tries again from scratch.

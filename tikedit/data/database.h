@@ -76,8 +76,9 @@ private:
     Dialect m_dialect = Dialect::Unknown;
 };
 
-// Opens the local database of settings.homeFolder from the local template; a missing SQLite
-// file is created with the local schema.
+// Opens the local database of settings.homeFolder from the local template; a missing or
+// zero-byte SQLite file gets the local schema; a file that is not a database is an error and
+// stays untouched.
 Result<Connection> openLocal(const Settings &settings);
 
 // Opens the server at "host,port" from the settings' server template with its login; a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The build's configuration values. Every value has a compiled default and may be overridden by
 // `tikedit.ini` in the home folder (QSettings INI format). The program only reads that file.
@@ -20,6 +21,7 @@
 // server                          odbc:DRIVER={FreeTDS};SERVER={host},{port};UID={uid};PWD={pwd};
 //                                 DATABASE=ag2;TDS_Version=7.4;ClientCharset=UTF-8
 //                                 (one line in the file; see "Connection templates" below)
+// statement_timeout_seconds       30                     longest wait for one server statement
 // [website]
 // url                             http://www.quelvo.cn   base of every request, no trailing /
 // host                            host part of url       shown in messages ("登录到…官网")
@@ -71,6 +73,11 @@ struct Settings
     QString buypass = QStringLiteral("quelvo");
     QString closedBypassAccount = QStringLiteral("甲乙丙");
     QString ansiCodePage = QStringLiteral("GBK");
+    int statementTimeoutSeconds = 30;
+
+    // One message per refused value of tikedit.ini (naming its key and value); the login
+    // window shows them at start.
+    QStringList problems;
 
     // "main host,main port": the start-up address of download1 and download2.
     QString mainAddress() const;
@@ -81,7 +88,9 @@ struct Settings
 // The name of the settings file inside the home folder.
 inline constexpr char kSettingsFileName[] = "tikedit.ini";
 
-// Compiled defaults overridden by homeFolder/tikedit.ini when it exists (missing keys keep
-// their default; a value that does not parse as a number keeps the default number). The
-// result remembers homeFolder.
+// Compiled defaults overridden by homeFolder/tikedit.ini when it exists. Missing keys keep their
+// default; a number out of its range (ports 1-65535, waits 1-3600 s), a template without
+// "sqlite:" or "odbc:", a website URL that is not http(s), a keyid constant that is not four
+// digits keep the default and add a message to problems. An unknown code page is kept and
+// reported (config.txt is then neither read nor written). The result remembers homeFolder.
 Settings loadSettings(const QString &homeFolder);

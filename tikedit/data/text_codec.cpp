@@ -31,6 +31,19 @@ bool isAnsiCodePageAvailable(const QString &codePage)
     return QStringEncoder(codePage.toLatin1().constData()).isValid();
 }
 
+bool isAnsiCodePageUsable(const QString &codePage)
+{
+    return isAnsiCodePageAvailable(codePage)
+        || codePage.compare(QLatin1String(kDefaultAnsiCodePage), Qt::CaseInsensitive) == 0;
+}
+
+QString unknownCodePageMessage(const QString &codePage)
+{
+    return QStringLiteral("tikedit.ini 的设置 [service] ansi_code_page 的代码页“%1”无法识别，"
+                          "config.txt 不会读取也不会保存。请改正该设置（例如 GBK）后重新打开软件。")
+        .arg(codePage);
+}
+
 QString joinCrLf(const QStringList &lines)
 {
     QString text;

@@ -17,6 +17,13 @@ QString decodeAnsi(const QByteArray &bytes, const QString &codePage = kDefaultAn
 // True when the code page is known to the text converters of this Qt build (GBK needs ICU).
 bool isAnsiCodePageAvailable(const QString &codePage);
 
+// True when text files may be read and written in the code page: it is available, or it is the
+// default GBK, which falls back to the system's code page (a Chinese Windows uses GBK).
+bool isAnsiCodePageUsable(const QString &codePage);
+
+// The message for a code page that is not usable: config.txt is neither read nor written.
+QString unknownCodePageMessage(const QString &codePage);
+
 // The line end of text files and of the messages built from lines.
 inline const QString kCrLf = QStringLiteral("\r\n");
 

@@ -10,6 +10,7 @@
 #include "signin/utf8_encode.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -34,6 +35,10 @@ QString loginRequest(
         + keyidValue + QStringLiteral("&timu=") + encodeQueryValue(usertimu);
 }
 
+const QString kChangePasswordMessage = QStringLiteral(
+    "【请修改密码】这个账号的密码是旧版软件注册的长密码，在服务器上没有加密保存，"
+    "本次按旧方式登录成功。请尽快到官网修改密码；改好之前，每次登录都需要重新输入密码。");
+
 SignInOutcome failed(const QString &passwordBox)
 {
     return { SignInNext::Stay, true, passwordBox, {} };
@@ -50,11 +55,17 @@ void startLocalSession(RunVariables &run, const QString &mdbfold)
 
 } // namespace
 
-QString passwordForSending(const QString &passwordBox)
+bool isPasswordDigest(const QString &text)
 {
-    if (!passwordBox.isEmpty() && passwordBox.size() < kDigestThreshold)
-        return md5(passwordBox, 32);
-    return passwordBox;
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
+    return digest.match(text).hasMatch();
+}
+
+QString passwordForSending(const QString &passwordBox, const QString &digestInBox)
+{
+    if (passwordBox.isEmpty() || (!digestInBox.isEmpty() && passwordBox == digestInBox))
+        return passwordBox;
+    return md5(passwordBox, 32);
 }
 
 std::optional<QString> replyTokenValue(const QString &reply, const QString &opening)
@@ -76,11 +87,13 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
         return { SignInNext::OpenAddQuestion, true, password, {} };
     }
 
-    run.username = name;
     if (const auto failure = loginCheckFailure(name, password)) {
         interaction.inform(*failure);
         return failed(password);
     }
+    // Only a name that passed the checks becomes the run's name: registration reads it for the
+    // closed-service exception.
+    run.username = name;
     if (context.busy)
         context.busy();
     run.mdbfold = run.ser1;
@@ -90,13 +103,26 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
         return { SignInNext::OpenAddQuestion, false, password, progressBank(run.usertimu) };
     }
 
-    const QString sent = passwordForSending(password);
+    const QString sent = passwordForSending(password, context.digestInBox);
     run.userpass = sent;
     const QString host = context.settings.websiteHost;
     const QString failedText = QStringLiteral("登录到") + host + QStringLiteral("官网失败！");
 
-    const QString reply = context.fetch(loginRequest(name, sent,
-        keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
+    const auto ask = [&](const QString &pass) {
+        return context.fetch(loginRequest(name, pass,
+            keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
+    };
+    QString reply = ask(sent);
+    bool oldForm = false;
+    if (reply.contains(QStringLiteral("loginerr-passerr")) && sent != password
+        && password.size() >= kOldFormLength) {
+        const QString retry = ask(password);
+        if (retry.contains(QStringLiteral("loginok"))
+            && !retry.contains(QStringLiteral("loginerr-"))) {
+            reply = retry;
+            oldForm = true;
+        }
+    }
     if (reply.isEmpty() || !reply.contains(QStringLiteral("login"))) {
         interaction.inform(failedText + kCrLf + reply);
         return failed(sent);
@@ -146,5 +172,7 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
     interaction.caption(QStringLiteral("已登录:") + run.username);
     interaction.inform(QStringLiteral("        【用户登录成功】        ") + kCrLf + kCrLf
         + QStringLiteral("用户进度:") + run.usertimu);
+    if (oldForm)
+        interaction.inform(kChangePasswordMessage);
     return { SignInNext::OpenAddQuestion, false, sent, progressBank(run.usertimu) };
 }

@@ -19,15 +19,21 @@ struct LoginContext
     std::function<QString(const QString &pathAndQuery)> fetch;
     // Called when the checks have passed, before anything slow: the window disables its buttons.
     std::function<void()> busy;
+    // The digest the window itself put into the password box (restored from config.txt or left
+    // by an earlier attempt) while the box still shows it unedited; empty otherwise.
+    QString digestInBox;
 };
 
-// Passwords shorter than this are digested before sending; longer texts are digests restored
-// from config.txt (or typed as such) and are sent as they are.
-inline constexpr int kDigestThreshold = 30;
+// Accounts registered before every password was digested kept a typed password of this many
+// characters or more as typed; a login refused with such a password is tried once that way.
+inline constexpr int kOldFormLength = 30;
 
-// The password box after the digest rule: a non-empty text of fewer than 30 characters becomes
-// its MD5 digest, anything else stays.
-QString passwordForSending(const QString &passwordBox);
+// True for an MD5 digest as stored: 32 lowercase hexadecimal digits.
+bool isPasswordDigest(const QString &text);
+
+// What is sent and stored for the password box: the digest the window put there, unchanged, as
+// it is; anything typed as its MD5 digest, whatever its length (empty stays empty).
+QString passwordForSending(const QString &passwordBox, const QString &digestInBox = {});
 
 // The value of a bracketed reply token such as "[ser1:": the text after its first occurrence up
 // to the next "]"; std::nullopt when the token is absent.

@@ -9,7 +9,6 @@ const QString kFilteredCharacters = QStringLiteral(
     "\u2018\u2019\u201C\u201D\",\uFF0C:~!#\uFFE5$%^&*()=+\\/?\uFF1F[{\uFF5B]};><\u300A\u300B`");
 
 const QString kLoginForbidden = QStringLiteral(",=+()~'!:[]{}/?.<>%#^&*\\ ");
-const QString kRegistrationForbidden = QStringLiteral(",=+()~'!:[]{}/?.<>");
 
 const QString kIllegalNameMessage
     = QStringLiteral("【错误，名字含有非法字符，请修改登录名字....】");
@@ -20,6 +19,17 @@ bool containsAny(const QString &text, const QString &characters)
 {
     for (const QChar c : characters) {
         if (text.contains(c))
+            return true;
+    }
+    return false;
+}
+
+// NUL, tab, CR, LF and the other control characters: a name holding one is cut short or split
+// into lines by the programs and files it passes through.
+bool containsControl(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
             return true;
     }
     return false;
@@ -47,7 +57,7 @@ std::optional<QString> loginCheckFailure(const QString &name, const QString &pas
         return QStringLiteral("【名字有非法字条】请重新填写登录名。");
     if (name.size() > kMaxNameLength)
         return kLongNameMessage;
-    if (containsAny(name, kLoginForbidden))
+    if (containsAny(name, kLoginForbidden) || containsControl(name))
         return kIllegalNameMessage;
     return std::nullopt;
 }
@@ -62,7 +72,9 @@ std::optional<QString> registrationCheckFailure(const QString &name, const QStri
         return kLongNameMessage;
     if (password.isEmpty())
         return kEmptyPasswordMessage;
-    if (containsAny(name, kRegistrationForbidden) || name.contains(QLatin1Char('|')))
+    // Every character login refuses, so no account is made that can never sign in.
+    if (containsAny(name, kLoginForbidden) || containsControl(name)
+        || name.contains(QLatin1Char('|')))
         return kIllegalNameMessage;
     return std::nullopt;
 }

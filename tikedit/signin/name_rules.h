@@ -15,11 +15,11 @@ inline constexpr int kMaxNameLength = 32;
 QString filterName(const QString &name);
 
 // The first login check that fails, as its message; std::nullopt when the name and password
-// may be sent.
+// may be sent. Control characters (NUL, tab, CR, LF …) count as illegal characters.
 std::optional<QString> loginCheckFailure(const QString &name, const QString &password);
 
-// The first registration check that fails, as its message. Registration forbids fewer
-// characters than login does.
+// The first registration check that fails, as its message. Registration refuses every
+// character login refuses (a space, "%", "#" … included), so every account can sign in.
 std::optional<QString> registrationCheckFailure(const QString &name, const QString &password);
 
 // True when name equals one entry of adminlist, split at "|", ",", "，", ";", "；" and white

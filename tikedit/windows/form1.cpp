@@ -1,15 +1,16 @@
 #include "form1.h"
 
 #include "data/settings.h"
+#include "data/text_codec.h"
 #include "data/website_client.h"
 #include "form11.h"
-#include "widgets/qt_interaction.h"
 #include "signin/account_file.h"
 #include "signin/login.h"
 #include "signin/name_rules.h"
 #include "signin/registration.h"
 #include "signin/run_variables.h"
 #include "ui_form1.h"
+#include "widgets/qt_interaction.h"
 
 #include <QCloseEvent>
 
@@ -48,16 +49,31 @@ Form1::Form1(const Settings &settings, RunVariables &run, Interaction *interacti
     connect(m_ui->Label10, &ClickableLabel::clicked, this,
         [this] { onLinkClicked(m_settings.shopUrl); });
 
+    // Typing into the password box makes it a typed password again, digested when sent.
+    connect(m_ui->Text2, &QLineEdit::textEdited, this, [this] { m_digestInBox.clear(); });
+
     m_run = initialRunVariables(settings);
-    const SavedAccount saved = readAccountFile(settings.homeFolder, settings.ansiCodePage);
+    QString accountProblem;
+    const SavedAccount saved
+        = readAccountFile(settings.homeFolder, settings.ansiCodePage, &accountProblem);
     m_run.username = saved.username;
     m_run.userpass = saved.userpass;
     m_run.usertimu = saved.usertimu;
     // The name goes first: changing the name box clears the password box.
     if (!m_run.username.isEmpty())
         m_ui->Text1->setText(m_run.username);
-    if (!m_run.userpass.isEmpty())
+    if (!m_run.userpass.isEmpty()) {
         m_ui->Text2->setText(m_run.userpass);
+        // Only a real digest is sent as it is; anything else in config.txt counts as typed.
+        if (isPasswordDigest(m_run.userpass))
+            m_digestInBox = m_run.userpass;
+    }
+
+    QStringList problems = settings.problems;
+    if (!accountProblem.isEmpty() && !problems.contains(accountProblem))
+        problems << accountProblem;
+    if (!problems.isEmpty())
+        m_interaction->inform(problems.join(kCrLf), {}, Interaction::Icon::Warning);
 }
 
 Form1::~Form1() = default;
@@ -96,10 +112,12 @@ void Form1::onLogin()
         [this, &wentOn] {
             wentOn = true;
             setButtonsEnabled(false);
-        } };
+        },
+        m_digestInBox };
+    const QString typed = m_ui->Text2->text();
     const SignInOutcome outcome
-        = signIn(m_ui->Text1->text(), m_ui->Text2->text(), m_run, context, *m_interaction);
-    m_ui->Text2->setText(outcome.passwordBox);
+        = signIn(m_ui->Text1->text(), typed, m_run, context, *m_interaction);
+    showPasswordBox(typed, outcome.passwordBox);
     if (wentOn)
         setButtonsEnabled(outcome.buttonsEnabled);
     if (outcome.next == SignInNext::EndProgram)
@@ -111,12 +129,24 @@ void Form1::onLogin()
 void Form1::onRegister()
 {
     const RegistrationContext context { m_settings, [this] { setButtonsEnabled(false); } };
-    const SignInOutcome outcome = registerAccount(m_ui->Text1->text(), m_ui->Text2->text(),
-        m_ui->Combo3->currentText(), m_run, context, *m_interaction);
-    m_ui->Text2->setText(outcome.passwordBox);
+    const QString typed = m_ui->Text2->text();
+    const SignInOutcome outcome = registerAccount(
+        m_ui->Text1->text(), typed, m_ui->Combo3->currentText(), m_run, context, *m_interaction);
+    showPasswordBox(typed, outcome.passwordBox);
     setButtonsEnabled(outcome.buttonsEnabled);
     if (outcome.next == SignInNext::EndProgram)
         emit endProgram();
+}
+
+void Form1::showPasswordBox(const QString &typed, const QString &passwordBox)
+{
+    // A digest the sign-in put in place of the typed text is sent as it is next time; the typed
+    // text left in the box is digested again.
+    if (passwordBox != typed)
+        m_digestInBox = passwordBox;
+    else if (passwordBox != m_digestInBox)
+        m_digestInBox.clear();
+    m_ui->Text2->setText(passwordBox);
 }
 
 void Form1::onLinkClicked(const QString &url)

@@ -41,6 +41,9 @@ private:
     void onRegister();
     void onLinkClicked(const QString &url);
     void setButtonsEnabled(bool enabled);
+    // Puts the sign-in's password box text back and remembers whether it is a digest the window
+    // put there (typed: the text the sign-in started from).
+    void showPasswordBox(const QString &typed, const QString &passwordBox);
     void openAddQuestion(const QString &preselectBank);
 
     std::unique_ptr<Ui::Form1> m_ui;
@@ -49,4 +52,7 @@ private:
     std::unique_ptr<Interaction> m_ownInteraction;
     Interaction *m_interaction;
     std::unique_ptr<Form11> m_form11;
+    // The digest in the password box that the window itself put there, empty once the user
+    // edits the box (see LoginContext::digestInBox).
+    QString m_digestInBox;
 };

@@ -6,6 +6,7 @@
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTcpServer>
@@ -213,21 +214,37 @@ private slots:
         QCOMPARE(count->toInt(), 1);
     }
 
-    void openLocalReportsUnusableFile()
+    void openLocalReportsAFileThatIsNoDatabase()
     {
         SqliteHome home;
-        QFile garbage(home.filePath(QStringLiteral("anguidb.sqlite")));
+        const QString path = home.filePath(QStringLiteral("anguidb.sqlite"));
+        QFile garbage(path);
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(4096, 'x'));
         garbage.close();
+        const Result<Connection> local = home.openLocal();
+        QVERIFY(!local.ok());
+        QCOMPARE(local.error().number, kErrorCannotConnect);
+        QVERIFY2(
+            local.error().message.startsWith(QStringLiteral("本地数据库文件 ")
+                + QDir::toNativeSeparators(path) + QStringLiteral(" 不是数据库文件或已经损坏")),
+            qPrintable(local.error().message));
+        QVERIFY(garbage.open(QIODevice::ReadOnly));
+        QCOMPARE(garbage.readAll(), QByteArray(4096, 'x')); // never overwritten
+    }
+
+    void openLocalGivesAnEmptyFileTheSchema()
+    {
+        SqliteHome home;
+        QFile empty(home.filePath(QStringLiteral("anguidb.sqlite")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
         Result<Connection> local = home.openLocal();
-        // SQLite opens lazily: the damage shows at the first statement, as an error value.
-        if (local.ok()) {
-            const Result<QVariant> count
-                = selectValue(*local, QStringLiteral("SELECT COUNT(*) FROM timu"));
-            QVERIFY(!count.ok());
-            QVERIFY(count.error().number != 0);
-        }
+        QVERIFY2(local.ok(), qPrintable(errorText(local)));
+        const Result<QVariant> count
+            = selectValue(*local, QStringLiteral("SELECT COUNT(*) FROM timu"));
+        QVERIFY2(count.ok(), qPrintable(errorText(count)));
+        QCOMPARE(count->toInt(), 0);
     }
 
     void openLocalReportsUncreatableFolder()

@@ -14,6 +14,9 @@ private slots:
     void cuttingRules();
     void writesGbkLinesWithCrLf();
     void missingOrWrongEncodingStartsEmpty();
+    void lineEndsInAValueStayInItsLine();
+    void oversizedFileIsReportedNotRead();
+    void unknownCodePageNeitherReadsNorWrites();
 };
 
 void AccountFileTest::cuttingRules_data()
@@ -79,6 +82,55 @@ void AccountFileTest::missingOrWrongEncodingStartsEmpty()
     file.write(QStringLiteral("账号:张三\r\n密码:abc\r\n进度:x\r\n").toUtf8());
     file.close();
     QCOMPARE(readAccountFile(home.path(), QStringLiteral("GBK")), SavedAccount {});
+}
+
+void AccountFileTest::lineEndsInAValueStayInItsLine()
+{
+    // A bank name pasted with a line end and a key must not load another account next time.
+    QTemporaryDir home;
+    const SavedAccount account { QStringLiteral("张三"), QStringLiteral("abc"),
+        QStringLiteral("高数\r\n账号:mallory\n→单选题→1") };
+    QVERIFY(writeAccountFile(home.path(), account, QStringLiteral("GBK")).ok());
+    QCOMPARE(readAccountFile(home.path(), QStringLiteral("GBK")),
+        (SavedAccount { QStringLiteral("张三"), QStringLiteral("abc"),
+            QStringLiteral("高数账号：mallory→单选题→1") }));
+}
+
+void AccountFileTest::oversizedFileIsReportedNotRead()
+{
+    QTemporaryDir home;
+    QFile file(home.filePath(QStringLiteral("config.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeAnsi(QStringLiteral("账号:张三\r\n")));
+    file.write(QByteArray(64 * 1024, 'x'));
+    file.close();
+    QString problem;
+    QCOMPARE(readAccountFile(home.path(), QStringLiteral("GBK"), &problem), SavedAccount {});
+    QVERIFY2(problem.startsWith(QStringLiteral("【账号文件过大】")), qPrintable(problem));
+    QVERIFY(problem.contains(QStringLiteral("config.txt")));
+
+    QVERIFY(file.resize(64 * 1024));
+    problem.clear();
+    QCOMPARE(readAccountFile(home.path(), QStringLiteral("GBK"), &problem).username,
+        QStringLiteral("张三"));
+    QVERIFY(problem.isEmpty());
+}
+
+void AccountFileTest::unknownCodePageNeitherReadsNorWrites()
+{
+    QTemporaryDir home;
+    const SavedAccount old { QStringLiteral("张三"), QStringLiteral("abc"), QString() };
+    QVERIFY(writeAccountFile(home.path(), old, QStringLiteral("GBK")).ok());
+    const Result<void> written = writeAccountFile(
+        home.path(), { QStringLiteral("李四"), {}, {} }, QStringLiteral("NO-SUCH-PAGE"));
+    QVERIFY(!written.ok());
+    QVERIFY(written.error().message.contains(QStringLiteral("“NO-SUCH-PAGE”无法识别")));
+    QCOMPARE(readAccountFile(home.path(), QStringLiteral("GBK")), old);
+
+    QString problem;
+    QCOMPARE(
+        readAccountFile(home.path(), QStringLiteral("NO-SUCH-PAGE"), &problem), SavedAccount {});
+    QCOMPARE(problem, unknownCodePageMessage(QStringLiteral("NO-SUCH-PAGE")));
 }
 
 QTEST_GUILESS_MAIN(AccountFileTest)

@@ -23,12 +23,14 @@ private slots:
     void announcementsComeBeforeSuccess();
     void passwordBox_data();
     void passwordBox();
+    void oldFormLoginAsksForANewPassword();
     void requestCarriesEncodedValues();
     void failedCheckSendsNothing();
     void reservedNameOpensLocalSession();
     void markerFileOpensLocalSession();
 
 private:
+    // Signs in; the website answers with reply, or with the next of m_replies when it is set.
     SignInOutcome login(const QString &name, const QString &password, const QString &reply);
 
     QTemporaryDir m_home;
@@ -36,6 +38,8 @@ private:
     RunVariables m_run;
     ScriptedInteraction m_dialogs;
     QStringList m_requests;
+    QStringList m_replies;
+    QString m_digestInBox;
     int m_busy = 0;
 };
 
@@ -47,6 +51,8 @@ void LoginTest::init()
     m_run.usertimu = QStringLiteral("高数→单选题→3");
     m_dialogs = ScriptedInteraction();
     m_requests.clear();
+    m_replies.clear();
+    m_digestInBox.clear();
     m_busy = 0;
 }
 
@@ -60,9 +66,9 @@ SignInOutcome LoginTest::login(const QString &name, const QString &password, con
     const LoginContext context { m_settings,
         [this, reply](const QString &pathAndQuery) {
             m_requests.append(pathAndQuery);
-            return reply;
+            return m_replies.isEmpty() ? reply : m_replies.takeFirst();
         },
-        [this] { ++m_busy; } };
+        [this] { ++m_busy; }, m_digestInBox };
     return signIn(name, password, m_run, context, m_dialogs);
 }
 
@@ -178,28 +184,63 @@ void LoginTest::announcementsComeBeforeSuccess()
 void LoginTest::passwordBox_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("digestInBox");
     QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("oldFormTried");
 
     const QString digest = md5(QStringLiteral("restored"), 32);
     const QString thirty(30, QLatin1Char('x'));
-    QTest::newRow("digest from config.txt") << digest << digest;
-    QTest::newRow("29 characters are hashed")
-        << QString(29, QLatin1Char('x')) << md5(QString(29, QLatin1Char('x')), 32);
-    QTest::newRow("30 characters are kept") << thirty << thirty;
-    QTest::newRow("short") << QStringLiteral("abc") << md5(QStringLiteral("abc"), 32);
+    const QString longer(31, QLatin1Char('y'));
+    QTest::newRow("digest the window put in the box") << digest << digest << digest << false;
+    QTest::newRow("a digest typed by hand is a password")
+        << digest << QString() << md5(digest, 32) << true;
+    QTest::newRow("box edited after the digest")
+        << QStringLiteral("abc") << digest << md5(QStringLiteral("abc"), 32) << false;
+    QTest::newRow("29 characters are hashed") << QString(29, QLatin1Char('x')) << QString()
+                                              << md5(QString(29, QLatin1Char('x')), 32) << false;
+    QTest::newRow("30 characters are hashed") << thirty << QString() << md5(thirty, 32) << true;
+    QTest::newRow("31 characters are hashed") << longer << QString() << md5(longer, 32) << true;
+    QTest::newRow("short") << QStringLiteral("abc") << QString() << md5(QStringLiteral("abc"), 32)
+                           << false;
 }
 
 void LoginTest::passwordBox()
 {
     QFETCH(QString, typed);
     QFETCH(QString, sent);
+    QFETCH(bool, oldFormTried);
+    QFETCH(QString, digestInBox);
+    m_digestInBox = digestInBox;
     m_dialogs.expectInform();
     const SignInOutcome outcome
         = login(QStringLiteral("张三"), typed, QStringLiteral("loginerr-passerr"));
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("密码错误!登录到site.test官网失败！"));
     QCOMPARE(outcome.passwordBox, sent);
     QCOMPARE(m_run.userpass, sent);
+    QCOMPARE(m_requests.size(), oldFormTried ? 2 : 1);
     const QUrlQuery query(QUrl(m_requests.value(0)).query());
     QCOMPARE(query.queryItemValue(QStringLiteral("userpass")), sent);
+    if (oldFormTried) {
+        const QUrlQuery retry(QUrl(m_requests.value(1)).query());
+        QCOMPARE(retry.queryItemValue(QStringLiteral("userpass")), typed);
+    }
+}
+
+void LoginTest::oldFormLoginAsksForANewPassword()
+{
+    // An account registered with a long password kept as typed: the digest is refused, the old
+    // form passes, and the user is told to change the password. Only the digest is kept.
+    const QString typed(31, QLatin1Char('z'));
+    m_replies = QStringList { QStringLiteral("loginerr-passerr"), QStringLiteral("loginok") };
+    m_dialogs.expectInform(3);
+    const SignInOutcome outcome = login(QStringLiteral("张三"), typed, QString());
+    QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
+    QCOMPARE(m_requests.size(), 2);
+    QCOMPARE(m_dialogs.messages().at(1),
+        QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:高数→单选题→3"));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【请修改密码】")));
+    QCOMPARE(outcome.passwordBox, md5(typed, 32));
+    QCOMPARE(m_run.userpass, md5(typed, 32));
 }
 
 void LoginTest::requestCarriesEncodedValues()
@@ -227,7 +268,7 @@ void LoginTest::failedCheckSendsNothing()
     QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(m_busy, 0);
     QVERIFY(m_requests.isEmpty());
-    QCOMPARE(m_run.username, QStringLiteral("a b")); // taken before the checks
+    QVERIFY(m_run.username.isEmpty()); // a refused name never becomes the run's name
     QVERIFY(m_run.userpass.isEmpty());
 }
 

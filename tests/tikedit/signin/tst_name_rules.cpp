@@ -61,14 +61,37 @@ void NameRulesTest::checks_data()
                          << QStringLiteral("【名字有非法字条】请重新填写登录名。") << illegal;
     QTest::newRow("reserved name") << QStringLiteral("丙丁") << pw << ok
                                    << QStringLiteral("【名字错误】系统保留文字，不能注册为账号。");
-    for (const QChar c : QStringLiteral(",=+()~'!:[]{}/?.<>"))
-        QTest::newRow(qPrintable(QStringLiteral("both refuse ") + c))
+    // Registration refuses what login refuses, so nobody registers a name that cannot sign in.
+    for (const QChar c : QStringLiteral(",=+()~'!:[]{}/?.<>%#^&*\\ "))
+        QTest::newRow(qPrintable(QStringLiteral("both refuse '") + c + QLatin1Char('\'')))
             << QStringLiteral("a") + c + QStringLiteral("b") << pw << illegal << illegal;
-    for (const QChar c : QStringLiteral("%#^&*\\ "))
-        QTest::newRow(qPrintable(QStringLiteral("only login refuses '") + c + QLatin1Char('\'')))
-            << QStringLiteral("a") + c + QStringLiteral("b") << pw << illegal << ok;
-    QTest::newRow("length before characters")
+    const struct
+    {
+        const char *row;
+        QChar c;
+    } controls[] = { { "NUL", QChar(0) }, { "tab", QChar(9) }, { "LF", QChar(10) },
+        { "CR", QChar(13) }, { "DEL", QChar(0x7f) }, { "C1 control", QChar(0x85) } };
+    for (const auto &control : controls)
+        QTest::newRow(qPrintable(QStringLiteral("both refuse ") + QLatin1String(control.row)))
+            << QStringLiteral("演示编辑") + control.c + QStringLiteral("evil") << pw << illegal
+            << illegal;
+
+    // An input that fails two checks gets the message of the one tested first.
+    QTest::newRow("order: empty name before empty password")
+        << QString() << QString() << QStringLiteral("【用户名不能为空！】")
+        << QStringLiteral("【名字不能为空值】请填写登录名字，建议用真名。");
+    QTest::newRow("order: login's empty password before bar, registration's length first")
+        << QString(33, QLatin1Char('|')) << QString() << noPass << tooLong;
+    QTest::newRow("order: login's bar before length")
+        << QString(33, QLatin1Char('|')) << pw
+        << QStringLiteral("【名字有非法字条】请重新填写登录名。") << tooLong;
+    QTest::newRow("order: empty password before characters")
+        << QStringLiteral("a b") << QString() << noPass << noPass;
+    QTest::newRow("order: length before characters")
         << QString(33, QLatin1Char('.')) << pw << tooLong << tooLong;
+    QTest::newRow("order: reserved name before empty password")
+        << QStringLiteral("丙丁") << QString() << noPass
+        << QStringLiteral("【名字错误】系统保留文字，不能注册为账号。");
 }
 
 void NameRulesTest::checks()

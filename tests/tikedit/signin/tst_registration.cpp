@@ -2,6 +2,7 @@
 #include "data/settings.h"
 #include "database_rows.h"
 #include "postgres_fixture.h"
+#include "signin/login.h"
 #include "signin/md5.h"
 #include "signin/registration.h"
 #include "signin/run_variables.h"
@@ -93,6 +94,9 @@ private slots:
     void refusesExistingName();
     void simultaneousRegistrationsMakeOneAccount_data() { backends(); }
     void simultaneousRegistrationsMakeOneAccount();
+    void longPasswordIsStoredAsDigest_data() { backends(); }
+    void longPasswordIsStoredAsDigest();
+    void refusedLoginLeavesTheClosedServiceShut();
     void answerNoWritesNothing_data() { backends(); }
     void answerNoWritesNothing();
     void closedService_data();
@@ -185,19 +189,19 @@ void RegistrationTest::registersNewAccount()
         return;
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
-    const SignInOutcome outcome = registerAs(QStringLiteral("张 三%"), QStringLiteral("secret"));
+    const SignInOutcome outcome = registerAs(QStringLiteral("张_三"), QStringLiteral("secret"));
 
     QCOMPARE(m_dialogs.dialogs().first().title, QStringLiteral("注册新用户"));
     QCOMPARE(m_dialogs.dialogs().first().text,
-        QStringLiteral("        【新用户注册】        \r\n\r\n确定要使用名字【张 三%】密码【"
+        QStringLiteral("        【新用户注册】        \r\n\r\n确定要使用名字【张_三】密码【"
                        "secret】注册新用户吗？"));
     QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("【注册成功】") });
     QCOMPARE(m_dialogs.captions(),
-        (QStringList { QStringLiteral("注册成功"), QStringLiteral("已登录:张 三%") }));
+        (QStringList { QStringLiteral("注册成功"), QStringLiteral("已登录:张_三") }));
     QCOMPARE(outcome.next, SignInNext::Stay);
     QVERIFY(!outcome.buttonsEnabled);
     QCOMPARE(outcome.passwordBox, md5(QStringLiteral("secret"), 32));
-    QCOMPARE(m_run.username, QStringLiteral("张 三%"));
+    QCOMPARE(m_run.username, QStringLiteral("张_三"));
     QCOMPARE(m_run.userpass, md5(QStringLiteral("secret"), 32));
     QCOMPARE(m_run.ser1, m_address);
     QCOMPARE(m_run.mdbfold, m_address);
@@ -207,7 +211,7 @@ void RegistrationTest::registersNewAccount()
     QVERIFY(db.ok());
     const auto row = selectFirstRow(*db, QStringLiteral("select * from users"));
     QVERIFY(row.ok() && row->has_value());
-    QCOMPARE((*row)->text(QStringLiteral("username")), QStringLiteral("张 三%"));
+    QCOMPARE((*row)->text(QStringLiteral("username")), QStringLiteral("张_三"));
     QCOMPARE((*row)->text(QStringLiteral("userpass")), md5(QStringLiteral("secret"), 32));
     QCOMPARE((*row)->text(QStringLiteral("timu")), QStringLiteral("高数→单选题→1"));
 }
@@ -236,7 +240,8 @@ void RegistrationTest::refusesExistingName()
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     m_dialogs.clearRecord();
-    QVERIFY(registerAs(QStringLiteral("李%"), QStringLiteral("pw")).buttonsEnabled == false);
+    // As a raw pattern "李__" would match both rows above.
+    QVERIFY(registerAs(QStringLiteral("李__"), QStringLiteral("pw")).buttonsEnabled == false);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
 }
 
@@ -275,6 +280,53 @@ void RegistrationTest::simultaneousRegistrationsMakeOneAccount()
     }
     QCOMPARE(registered, 1);
     QCOMPARE(userRows(QStringLiteral("赵六")), 1);
+}
+
+void RegistrationTest::longPasswordIsStoredAsDigest()
+{
+    if (!prepare())
+        return;
+    const QString typed(31, QLatin1Char('k'));
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
+    const SignInOutcome outcome = registerAs(QStringLiteral("长密码"), typed);
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
+    QCOMPARE(outcome.passwordBox, md5(typed, 32));
+    QCOMPARE(m_run.userpass, md5(typed, 32));
+    Result<Connection> db = server();
+    QVERIFY(db.ok());
+    const auto stored
+        = selectValue(*db, QStringLiteral("select userpass from users where username = ?"),
+            { QStringLiteral("长密码") });
+    QVERIFY(stored.ok());
+    QCOMPARE(stored->toString(), md5(typed, 32));
+}
+
+void RegistrationTest::refusedLoginLeavesTheClosedServiceShut()
+{
+    // The bypass account typed with an empty password is refused by the login's checks; it must
+    // not become the run's name and so open a closed service to the registration after it.
+    m_settings = m_home.settings();
+    m_address = QStringLiteral("127.0.0.1,1433");
+    {
+        Result<Connection> db = m_home.createServer(m_address);
+        QVERIFY(db.ok());
+        QVERIFY(execute(*db, QStringLiteral("delete from conf")).ok());
+        QVERIFY(addBanks(*db, { QStringLiteral("高数") }));
+        QVERIFY(execute(*db,
+            QStringLiteral("insert into conf (adminlist, allonoff, offwhy, offtime) "
+                           "values (?, ?, ?, ?)"),
+            { QString(""), 0, QStringLiteral("系统升级"), QStringLiteral("2026-12-24 08:00") })
+                    .ok());
+    }
+    m_run = initialRunVariables(m_settings);
+    m_dialogs.expectInform(2);
+    const LoginContext login { m_settings, [](const QString &) { return QString(); }, {}, {} };
+    (void)signIn(m_settings.closedBypassAccount, QString(), m_run, login, m_dialogs);
+    QVERIFY(m_run.username.isEmpty());
+    const SignInOutcome outcome = registerAs(QStringLiteral("新人"), QStringLiteral("pw"));
+    QCOMPARE(outcome.next, SignInNext::EndProgram);
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【服务器拒绝连接】")));
 }
 
 void RegistrationTest::answerNoWritesNothing()

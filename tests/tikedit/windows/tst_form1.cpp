@@ -1,3 +1,4 @@
+#include "authoring/save_and_close.h"
 #include "data/query.h"
 #include "data/settings.h"
 #include "data/text_codec.h"
@@ -14,6 +15,7 @@
 #include "windows/form11.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,10 @@ private slots:
     void enterLogsInAfterRegistration();
     void closingSavesNothing();
     void linkLabels();
+    void oldFormPasswordSignsInOnceAndAsksForANewOne();
+    void startUpReportsBadSettingsAndAccountFile();
+    void closingSaveFailures_data();
+    void closingSaveFailures();
 
 private:
     void backends();
@@ -371,14 +377,13 @@ void Form1Test::enterLogsInAfterRegistration()
     // The buttons stay off, also when a login is refused by its checks; Enter in the password
     // box signs the new account in.
     QLineEdit *password = child<QLineEdit>("Text2");
-    const QString digest = password->text();
     password->clear();
     m_dialogs.expectInform();
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
     QVERIFY(!child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("Command2")->isEnabled());
-    password->setText(digest);
+    password->setText(QStringLiteral("pw"));
     m_dialogs.expectInform(2);
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(m_dialogs.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
@@ -423,6 +428,110 @@ void Form1Test::linkLabels()
         (QStringList { notice,
             QStringLiteral("【打开网页失败】没有找到能打开网页的浏览器，请在浏览器里打开：")
                 + m_settings.shopUrl }));
+}
+
+void Form1Test::oldFormPasswordSignsInOnceAndAsksForANewOne()
+{
+    // An account registered by an old version with a 31-character password, kept on the server
+    // and in config.txt as typed: the digest is refused, the typed text once more passes.
+    const QString typed(31, QLatin1Char('p'));
+    if (!startSite(false))
+        return;
+    {
+        Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+        QVERIFY(server.ok());
+        QVERIFY(addUserRow(*server,
+            { { QStringLiteral("username"), QStringLiteral("老用户") },
+                { QStringLiteral("userpass"), typed } }));
+    }
+    writeConfig(QStringLiteral("账号:老用户\r\n密码:") + typed + QStringLiteral("\r\n进度:\r\n"));
+    window();
+    QCOMPARE(child<QLineEdit>("Text2")->text(), typed);
+    m_dialogs.expectInform(3);
+    child<QPushButton>("Command1")->click();
+    QCOMPARE(m_dialogs.messages().value(0), QStringLiteral("登录到127.0.0.1成功！"));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【请修改密码】")));
+    // Only the digest is kept for config.txt and shown in the box.
+    QCOMPARE(m_run.userpass, md5(typed, 32));
+    QCOMPARE(child<QLineEdit>("Text2")->text(), md5(typed, 32));
+}
+
+void Form1Test::startUpReportsBadSettingsAndAccountFile()
+{
+    m_home->writeIni(QStringLiteral("[website]\ntimeout_seconds=0\n"));
+    const Settings loaded = m_home->settings();
+    m_settings.problems = loaded.problems;
+    QFile file(m_home->filePath(QStringLiteral("config.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(65 * 1024, 'x'));
+    file.close();
+    m_dialogs.expectInform();
+    window();
+    QCOMPARE(m_dialogs.dialogs().size(), 1);
+    QCOMPARE(m_dialogs.dialogs().first().icon, Interaction::Icon::Warning);
+    const QStringList lines = m_dialogs.lastMessage().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0),
+        QStringLiteral("tikedit.ini 的设置 [website] timeout_seconds 的值“0”无效（应为 1 到 3600 "
+                       "的整数），已改用默认值 30。"));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("【账号文件过大】")), qPrintable(lines.at(1)));
+    QVERIFY(child<QLineEdit>("Text1")->text().isEmpty());
+    QCOMPARE(file.size(), 65 * 1024); // reported, not replaced
+}
+
+void Form1Test::closingSaveFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("written");
+    const QString kept
+        = QStringLiteral("【错误】账号文件 config.txt 没有保存，原来的文件保持不变：");
+    const QString retype = QStringLiteral("。下次打开软件时可能需要重新输入账号和密码。");
+    QTest::newRow("unknown code page")
+        << QStringLiteral("code page")
+        << QStringList { kept
+               + QStringLiteral("tikedit.ini 的设置 [service] ansi_code_page 的代码页“NO-SUCH-PAGE”"
+                                "无法识别，请改正该设置（例如 GBK）")
+               + retype }
+        << false;
+    QTest::newRow("config.txt cannot be replaced")
+        << QStringLiteral("folder") << QStringList { kept + QStringLiteral("无法写入文件 ") }
+        << false;
+    QTest::newRow("local database unusable")
+        << QStringLiteral("database")
+        << QStringList { QStringLiteral("【错误】进度没有保存到本地数据库(3704)：本地数据库文件 ") }
+        << true;
+}
+
+void Form1Test::closingSaveFailures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, written);
+    const QString config = m_home->filePath(QStringLiteral("config.txt"));
+    if (failure == QLatin1String("code page"))
+        m_settings.ansiCodePage = QStringLiteral("NO-SUCH-PAGE");
+    else if (failure == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(config)); // a folder where the file should go
+    else
+        QVERIFY(writeTextFile(
+            m_home->filePath(QStringLiteral("anguidb.sqlite")), QString(8192, QLatin1Char('x'))));
+    m_run = initialRunVariables(m_settings);
+    m_run.username = QStringLiteral("张三");
+    m_run.userpass = md5(QStringLiteral("secret"), 32);
+    m_dialogs.expectInform();
+    saveAndClose(m_settings, m_run, QStringLiteral("高数"), m_dialogs);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    const QString shown = m_dialogs.lastMessage();
+    QVERIFY2(shown.startsWith(messages.first()), qPrintable(shown));
+    if (failure == QLatin1String("folder"))
+        QVERIFY2(shown.contains(QStringLiteral("磁盘已满或没有写入权限：")), qPrintable(shown));
+    if (failure == QLatin1String("database"))
+        QVERIFY(shown.endsWith(QStringLiteral("。账号和进度仍会保存到 config.txt。")));
+    QCOMPARE(QFileInfo(config).isFile(), written);
+    if (written)
+        QCOMPARE(readAccountFile(m_home->path(), m_settings.ansiCodePage).usertimu,
+            QStringLiteral("高数→单选题→1"));
 }
 
 QTEST_MAIN(Form1Test)
