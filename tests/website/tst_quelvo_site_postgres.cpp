@@ -31,6 +31,7 @@ class TestQuelvoSitePostgres : public QObject
 private slots:
     void loginAgainstPostgres();
     void passwordFromTheEnvironmentOverridesTheIni();
+    void loginsGoOnAfterTheServerDroppedTheKeptConnections();
 
 private:
     PostgresFixture m_pg;
@@ -112,6 +113,40 @@ void TestQuelvoSitePostgres::passwordFromTheEnvironmentOverridesTheIni()
     QVERIFY2(add.exitCode == 0, qPrintable(add.err));
     QVERIFY2(started, qPrintable(site.error()));
     QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
+}
+
+void TestQuelvoSitePostgres::loginsGoOnAfterTheServerDroppedTheKeptConnections()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    auto admin = m_pg.open();
+    QVERIFY(admin.ok());
+    QVERIFY(execute(*admin, QStringLiteral("delete from conf")).ok());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Settings settings = m_pg.settings(dir.path());
+    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
+    QVERIFY(writeTextFile(ini,
+        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=%4\nworkers=2\n")
+            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin,
+                settings.serverPassword)));
+    const QString name = QStringLiteral("断线");
+    QCOMPARE(runSiteCommand({ QStringLiteral("add-user"), name, QStringLiteral("口令"),
+                                QStringLiteral("--config"), ini })
+                 .exitCode,
+        0);
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
+    const QString query = loginQuery(name, md5(QStringLiteral("口令"), 32));
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
+
+    // As a restarted server does: every connection of the site is gone.
+    const auto ended = selectValue(*admin,
+        QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                       "where datname = current_database() and pid <> pg_backend_pid()"));
+    QVERIFY(ended.ok());
+    QCOMPARE(ended->toInt(), 2);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
 }
 
 QTEST_GUILESS_MAIN(TestQuelvoSitePostgres)
