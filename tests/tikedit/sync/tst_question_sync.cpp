@@ -284,6 +284,13 @@ void TestQuestionSync::sqliteServersMatchAsTheirLikeWould()
     const Result<QVariant> copied = selectValue(
         *right, QStringLiteral("SELECT QUESTION FROM timu WHERE length(QUESTION) > 1000"));
     QCOMPARE(copied->toString(), passage);
+
+    QVERIFY(execute(
+        *left, QStringLiteral("UPDATE timu SET mantype = ?"), { QStringLiteral("新题库") }));
+    QCOMPARE(syncQuestionBanks(*left, *right, 100, {}).caption,
+        QStringLiteral("向右同步题目题库名称成功，共搜索:3(全部题库)"));
+    QCOMPARE(tableRows(*right, kTimu, { QStringLiteral("mantype") }),
+        QList<QVariantList>(3, { QStringLiteral("新题库") }));
 }
 
 void TestQuestionSync::bankNameCorrectionChangesTheFirstMatchOnly()

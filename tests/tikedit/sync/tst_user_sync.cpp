@@ -1,4 +1,5 @@
 #include "server_pair.h"
+#include "sqlite_home_fixture.h"
 #include "sync/user_sync.h"
 
 #include <QDateTime>
@@ -55,6 +56,7 @@ private slots:
     void laterRowOverwritesTheOther();
     void namesMatchExactlyNotAsPatterns();
     void duplicateNamesInTheSourceCreateOneRow();
+    void sqliteServersMatchAsTheirLikeWould();
     void dryRunCountsAndWritesNothing();
     void cancelStopsBetweenBatchesAndARerunConverges();
     void serverLostMidPassIsReportedAndARerunConverges();
@@ -182,6 +184,28 @@ void TestUserSync::duplicateNamesInTheSourceCreateOneRow()
     const PassOutcome outcome = syncUsers(left, right, {});
     QCOMPARE(outcome.caption, QStringLiteral("同步成功，共创建新用户:1 共覆盖数据:0"));
     QCOMPARE(rowCount(right, QStringLiteral("users")), 1);
+}
+
+void TestUserSync::sqliteServersMatchAsTheirLikeWould()
+{
+    // The demo's stand-in servers: SQLite's LIKE takes "Editor" and "editor" for one name.
+    SqliteHome home;
+    Result<Connection> left = home.createServer(QStringLiteral("127.0.0.1,25159"));
+    Result<Connection> right = home.createServer(QStringLiteral("127.0.0.1,18768"));
+    QVERIFY(left && right);
+    QVERIFY(putRows(*left, QStringLiteral("users"), kUserColumns,
+        { user(QStringLiteral("Editor"), kLate, QStringLiteral("newer")),
+            user(QStringLiteral("a_b"), kEarly) }));
+    QVERIFY(putRows(*right, QStringLiteral("users"), kUserColumns,
+        { user(QStringLiteral("editor"), kEarly, QStringLiteral("older")),
+            user(QStringLiteral("axb"), kLate) }));
+
+    const PassOutcome outcome = syncUsers(*left, *right, {});
+    QCOMPARE(outcome.caption, QStringLiteral("同步成功，共创建新用户:2 共覆盖数据:1"));
+    QCOMPARE(userpassOf(*right, QStringLiteral("Editor")), QStringLiteral("newer"));
+    QCOMPARE(rowCount(*right, QStringLiteral("users")), 3);
+    QCOMPARE(tableRows(*left, QStringLiteral("users"), kUserColumns),
+        tableRows(*right, QStringLiteral("users"), kUserColumns));
 }
 
 void TestUserSync::dryRunCountsAndWritesNothing()
