@@ -20,6 +20,7 @@ struct RunVariables
     QString usertimu; // progress text: bank → type → number
     int online1 = 1; // 1: the add-question window lists banks from the server, 0: local
     QString adminlist;
+    QString sid; // local id of the question submitted last; the edit window loads that row
     // True for a session that works on the local database only (the reserved account and the
     // marker file): nothing opens a server connection.
     bool localOnly = false;
