@@ -78,6 +78,7 @@ PassOutcome syncQuestions(
     Error failure;
     bool cancelled = false;
     bool stopped = false;
+    QString stopCaption;
     qint64 total = 0;
     if (Result<QVariant> count = selectValue(source, QStringLiteral("SELECT COUNT(*) FROM timu")))
         total = count->toLongLong();
@@ -108,6 +109,8 @@ PassOutcome syncQuestions(
         QList<QVariantList> batch;
         for (const Row &row : *page) {
             ++processed;
+            // The caption a row starts with is the one a stop extends.
+            stopCaption = progressCaption();
             const QString key = questionKey(row, target.dialect());
             if (!present.contains(key) && !copied.contains(key)) {
                 ++created;
@@ -148,8 +151,8 @@ PassOutcome syncQuestions(
         endWithProblem(outcome, what, failure, cancelled, reached, progressCaption());
     } else if (stopped) {
         outcome.end = PassEnd::Stopped;
-        outcome.caption = progressCaption() + QStringLiteral(" - 连续相同")
-            + QString::number(sametimu) + QStringLiteral("，程序已自动中止...");
+        outcome.caption = stopCaption + QStringLiteral(" - 连续相同") + QString::number(sametimu)
+            + QStringLiteral("，程序已自动中止...");
     } else {
         outcome.caption = (toRight ? QStringLiteral("向右同步成功，共创建新题目:")
                                    : QStringLiteral("向左同步成功，共创建新题目:"))
@@ -183,6 +186,7 @@ PassOutcome syncQuestionBanks(
     Error failure;
     bool cancelled = false;
     bool stopped = false;
+    QString stopCaption;
     qint64 total = 0;
     if (Result<QVariant> count = selectValue(left, QStringLiteral("SELECT COUNT(*) FROM timu")))
         total = count->toLongLong();
@@ -218,6 +222,8 @@ PassOutcome syncQuestionBanks(
         QHash<qint64, int> inBatch;
         for (const Row &row : *page) {
             ++processed;
+            // The caption a row starts with is the one a stop extends.
+            stopCaption = progressCaption();
             const auto match
                 = first.constFind(matchKey(row.value(QStringLiteral("QUESTION")), right.dialect()));
             if (match != first.constEnd()) {
@@ -266,8 +272,8 @@ PassOutcome syncQuestionBanks(
         endWithProblem(outcome, what, failure, cancelled, reached, progressCaption());
     } else if (stopped) {
         outcome.end = PassEnd::Stopped;
-        outcome.caption = progressCaption() + QStringLiteral(" - 连续相同")
-            + QString::number(sametimu) + QStringLiteral("，共搜索:") + QString::number(processed)
+        outcome.caption = stopCaption + QStringLiteral(" - 连续相同") + QString::number(sametimu)
+            + QStringLiteral("，共搜索:") + QString::number(processed)
             + QStringLiteral("，程序已自动中止...");
     } else {
         outcome.caption = QStringLiteral("向右同步题目题库名称成功，共搜索:")

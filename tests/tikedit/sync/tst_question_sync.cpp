@@ -110,7 +110,7 @@ void TestQuestionSync::runOfPresentQuestionsStopsThePass_data()
         all101 << i;
     QTest::newRow("101 present, limit 100")
         << 101 << all101 << qint64(100)
-        << "0/101/连续相同101)正在向右同步题目[timu].. - 连续相同101，程序已自动中止..." << 0;
+        << "0/101/连续相同100)正在向右同步题目[timu].. - 连续相同101，程序已自动中止..." << 0;
 
     QList<int> aroundOne; // 100 present, 1 new, 100 present
     for (int i = 1; i <= 201; ++i) {
@@ -122,7 +122,7 @@ void TestQuestionSync::runOfPresentQuestionsStopsThePass_data()
 
     QTest::newRow("limit 0 stops at the first present")
         << 5 << QList<int> { 4 } << qint64(0)
-        << "1/2/连续相同1)正在向右同步题目[timu].. - 连续相同1，程序已自动中止..." << 1;
+        << "1/2/连续相同0)正在向右同步题目[timu].. - 连续相同1，程序已自动中止..." << 1;
 }
 
 void TestQuestionSync::runOfPresentQuestionsStopsThePass()
@@ -324,7 +324,7 @@ void TestQuestionSync::bankNameCorrectionStopsAfterAgreeingRun()
     const PassOutcome outcome = syncQuestionBanks(left, right, 2, {});
     QCOMPARE(outcome.end, PassEnd::Stopped);
     QCOMPARE(outcome.caption,
-        QStringLiteral("0/3/连续相同3)正在向右同步题目题库名称[timu].. - 连续相同3，共搜索:3，"
+        QStringLiteral("0/3/连续相同2)正在向右同步题目题库名称[timu].. - 连续相同3，共搜索:3，"
                        "程序已自动中止..."));
 }
 
