@@ -1,3 +1,4 @@
+#include "widgets/chinese_translation.h"
 #include "windows/mainframe.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
 {
     const bool probe = qEnvironmentVariableIsSet("QUELVO_DRAW_FIRST_PAINT");
     QApplication app(argc, argv);
+    installChineseTranslation(app);
     QApplication::setApplicationName(QStringLiteral("draw"));
     auto *firstPaint = probe ? new FirstPaintProbe(&app) : nullptr;
 

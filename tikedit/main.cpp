@@ -3,6 +3,7 @@
 #include "data/settings.h"
 #include "importing/import_command.h"
 #include "signin/run_variables.h"
+#include "widgets/chinese_translation.h"
 #include "windows/form1.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         return runImport(argc, argv);
 
     QApplication app(argc, argv);
+    installChineseTranslation(app);
     // The name titles the message boxes. No display name: the platform would append it to
     // every window caption, and the captions are the windows' own texts.
     QApplication::setApplicationName(QStringLiteral("Tikedit"));

@@ -11,6 +11,8 @@
 #include "site_process.h"
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
+#include "widgets/chinese_translation.h"
+#include "widgets/qt_interaction.h"
 #include "windows/form1.h"
 #include "windows/form11.h"
 
@@ -19,9 +21,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // The login window driven by object name against quelvo-site on loopback, whose accounts live
 // in a SQLite stand-in server or in PostgreSQL through ODBC.
@@ -49,6 +53,8 @@ private slots:
     void startUpReportsBadSettingsAndAccountFile();
     void closingSaveFailures_data();
     void closingSaveFailures();
+    void messageBoxesSpeakChinese_data();
+    void messageBoxesSpeakChinese();
 
 private:
     void backends();
@@ -532,6 +538,63 @@ void Form1Test::closingSaveFailures()
     if (written)
         QCOMPARE(readAccountFile(m_home->path(), m_settings.ansiCodePage).usertimu,
             QStringLiteral("高数→单选题→1"));
+}
+
+void Form1Test::messageBoxesSpeakChinese_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("inform") << QStringLiteral("inform") << QStringList { QStringLiteral("确定") };
+    QTest::newRow("confirm") << QStringLiteral("confirm")
+                             << QStringList { QStringLiteral("确定"), QStringLiteral("取消") };
+    QTest::newRow("askYesNo") << QStringLiteral("askYesNo")
+                              << QStringList { QStringLiteral("是"), QStringLiteral("否") };
+    QTest::newRow("askYesNoCancel")
+        << QStringLiteral("askYesNoCancel")
+        << QStringList { QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消") };
+}
+
+void Form1Test::messageBoxesSpeakChinese()
+{
+    // What both programs install at start; once is enough for the whole test program.
+    static const bool installed = installChineseTranslation(*QCoreApplication::instance());
+    QVERIFY2(installed, "qtbase_zh_CN not found (Debian: qt6-translations-l10n)");
+    QFETCH(QString, verb);
+    QFETCH(QStringList, buttons);
+
+    QWidget owner;
+    owner.show();
+    QtInteraction dialogs(&owner);
+    QStringList shown;
+    bool found = false;
+    // The box runs its own event loop: read it from a timer while it is open, then close it.
+    QTimer reader;
+    reader.setInterval(20);
+    connect(&reader, &QTimer::timeout, &owner, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        found = true;
+        for (QAbstractButton *button : box->buttons())
+            shown << button->text().remove(QLatin1Char('&')).section(QLatin1Char('('), 0, 0);
+        reader.stop();
+        box->reject();
+        if (box->isVisible())
+            box->done(QMessageBox::Cancel);
+    });
+    reader.start();
+    if (verb == QLatin1String("inform"))
+        dialogs.inform(QStringLiteral("已保存"));
+    else if (verb == QLatin1String("confirm"))
+        dialogs.confirm(QStringLiteral("继续吗？"));
+    else if (verb == QLatin1String("askYesNo"))
+        dialogs.askYesNo(QStringLiteral("继续吗？"));
+    else
+        dialogs.askYesNoCancel(QStringLiteral("保存吗？"));
+    QVERIFY(found);
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
 }
 
 QTEST_MAIN(Form1Test)
