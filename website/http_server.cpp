@@ -92,13 +92,11 @@ struct HttpServer::Callbacks
             return MHD_YES;
         }
         if (*uploadSize != 0) {
-            // A body is never used: it is read and dropped, up to a bound.
+            // A body is never used: it is read and dropped, up to a bound beyond which the
+            // connection is closed (the library cannot reply in the middle of a body).
             exchange->bodyBytes += *uploadSize;
             *uploadSize = 0;
-            if (exchange->bodyBytes > kRequestMemoryBytes)
-                return reply(connection, *exchange,
-                    { MHD_HTTP_CONTENT_TOO_LARGE, QByteArrayLiteral("请求正文太大。") });
-            return MHD_YES;
+            return exchange->bodyBytes > kRequestMemoryBytes ? MHD_NO : MHD_YES;
         }
         if (exchange->working) {
             if (!exchange->ready.load(std::memory_order_acquire))
