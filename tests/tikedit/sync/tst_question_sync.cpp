@@ -63,6 +63,7 @@ private slots:
     void rightToLeftCopiesTheOtherWay();
     void dryRunCountsAndWritesNothing();
     void cancelKeepsWholePagesAndARerunConverges();
+    void serverLostMidPassIsReportedAndARerunConverges();
     void sqliteServersMatchAsTheirLikeWould();
     void bankNameCorrectionChangesTheFirstMatchOnly();
     void bankNameCorrectionStopsAfterAgreeingRun();
@@ -291,6 +292,34 @@ void TestQuestionSync::sqliteServersMatchAsTheirLikeWould()
         QStringLiteral("向右同步题目题库名称成功，共搜索:3(全部题库)"));
     QCOMPARE(tableRows(*right, kTimu, { QStringLiteral("mantype") }),
         QList<QVariantList>(3, { QStringLiteral("新题库") }));
+}
+
+void TestQuestionSync::serverLostMidPassIsReportedAndARerunConverges()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    QList<QVariantList> rows = numbered(1, 300);
+    for (int i = 0; i < rows.size(); i += 7)
+        rows[i][kQuestionColumns.indexOf(QStringLiteral("AJPG"))] = randomBytes(20000);
+    QVERIFY(putRows(left, kTimu, kQuestionColumns, rows));
+    const qint64 backend = ServerPair::backendOf(right);
+    SyncControl control;
+    bool cut = false;
+    control.progress = [&](const QString &, qint64, qint64) {
+        if (!cut)
+            cut = m_servers.cutOff(backend);
+    };
+    const PassOutcome failed = syncQuestions(left, right, true, 100, control);
+    QVERIFY(cut);
+    QCOMPARE(failed.end, PassEnd::Failed);
+    Connection again = m_servers.openRight();
+    const qint64 saved = rowCount(again, kTimu);
+    QVERIFY2(failed.message.contains(QStringLiteral("创建新题目 %1 道").arg(saved)),
+        qPrintable(failed.message));
+
+    const PassOutcome rerun = syncQuestions(left, again, true, 1000, {});
+    QCOMPARE(rerun.end, PassEnd::Finished);
+    QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(again, kTimu, kQuestionColumns));
 }
 
 void TestQuestionSync::bankNameCorrectionChangesTheFirstMatchOnly()
