@@ -24,12 +24,6 @@ QString databaseName(const SiteConfig &config)
     return maskSecrets(config.databaseTemplate) + QStringLiteral(" @ ") + config.databaseAddress;
 }
 
-RecordFile recordFileOf(const SiteConfig &config)
-{
-    return RecordFile(
-        config.recordsFile, qint64(config.recordsMaxKilobytes) * 1024, config.recordsKeep);
-}
-
 } // namespace
 
 int runServe(const SiteConfig &config)

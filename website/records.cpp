@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "escaped_text.h"
+#include "site_config.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,12 @@ Result<void> RecordFile::rotate()
 QString RecordFile::rotatedPath(int generation) const
 {
     return generation == 0 ? m_path : m_path + QLatin1Char('.') + QString::number(generation);
+}
+
+RecordFile recordFileOf(const SiteConfig &config)
+{
+    return RecordFile(
+        config.recordsFile, qint64(config.recordsMaxKilobytes) * 1024, config.recordsKeep);
 }
 
 QString formatRecord(const Record &record)

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QString>
 
+struct SiteConfig;
+
 // One request the site took note of: a bank notice or a statistics upload.
 struct Record
 {
@@ -43,6 +45,9 @@ private:
     int m_keep;
     QMutex m_mutex;
 };
+
+// The record file the settings name, with their cap and number of rotated files.
+RecordFile recordFileOf(const SiteConfig &config);
 
 // One line for the list command: time, kind, key=value pairs and the check, TAB-separated;
 // keys and values with control characters escaped, so each record stays one line of fields.

@@ -56,7 +56,7 @@ Result<AccountFacts> readFacts(SiteDatabase &database, const QString &username)
 SiteRoutes::SiteRoutes(const SiteConfig &config)
     : m_config(config)
     , m_keyids(config.keyidConstant, config.keyidToleranceMinutes)
-    , m_records(config.recordsFile, qint64(config.recordsMaxKilobytes) * 1024, config.recordsKeep)
+    , m_records(recordFileOf(config))
 { }
 
 RouteOutcome SiteRoutes::route(const QString &path, const QByteArray &query)
@@ -70,6 +70,17 @@ RouteOutcome SiteRoutes::route(const QString &path, const QByteArray &query)
     return { HttpReply { 404, {} }, {} };
 }
 
+RouteOutcome SiteRoutes::afterAccountCheck(const LoginRequest &request, const QDateTime &now,
+    const std::function<HttpReply(const LoginCheck &)> &finish) const
+{
+    if (const auto decided = checkBeforeDatabase(m_config, m_keyids, request, now))
+        return { finish(*decided), {} };
+    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
+                return finish(checkAgainstDatabase(
+                    m_config, request.userpass, readFacts(database, request.username)));
+            } };
+}
+
 RouteOutcome SiteRoutes::login(const QByteArray &query)
 {
     const LoginRequest request = loginRequestOf(decodeQuery(query));
@@ -78,13 +89,7 @@ RouteOutcome SiteRoutes::login(const QByteArray &query)
             name + QStringLiteral(" -> ") + verdictName(check.verdict) + databaseDetail(check));
         return textReply(loginReply(m_config, check));
     };
-    if (const auto decided
-        = checkBeforeDatabase(m_config, m_keyids, request, QDateTime::currentDateTime()))
-        return { finish(*decided), {} };
-    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
-                return finish(checkAgainstDatabase(
-                    m_config, request.userpass, readFacts(database, request.username)));
-            } };
+    return afterAccountCheck(request, QDateTime::currentDateTime(), finish);
 }
 
 RouteOutcome SiteRoutes::bankNotice(const QByteArray &query)
@@ -110,12 +115,7 @@ RouteOutcome SiteRoutes::bankNotice(const QByteArray &query)
         }
         return textReply(QStringLiteral("已记录题库通知【%1】").arg(bank));
     };
-    if (const auto decided = checkBeforeDatabase(m_config, m_keyids, request, now))
-        return { finish(*decided), {} };
-    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
-                return finish(checkAgainstDatabase(
-                    m_config, request.userpass, readFacts(database, request.username)));
-            } };
+    return afterAccountCheck(request, now, finish);
 }
 
 RouteOutcome SiteRoutes::statisticsUpload(const QByteArray &query)

@@ -5,8 +5,13 @@
 #include "records.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
+
+struct LoginCheck;
+struct LoginRequest;
 struct SiteConfig;
 
 // The three pages Tikedit calls: /ag2/login.asp, /ag2/addmantype.asp and
@@ -24,6 +29,10 @@ public:
     RouteOutcome route(const QString &path, const QByteArray &query);
 
 private:
+    // finish(the account check of request): at once when the check needs no database, else on
+    // a database worker.
+    RouteOutcome afterAccountCheck(const LoginRequest &request, const QDateTime &now,
+        const std::function<HttpReply(const LoginCheck &)> &finish) const;
     RouteOutcome login(const QByteArray &query);
     RouteOutcome bankNotice(const QByteArray &query);
     RouteOutcome statisticsUpload(const QByteArray &query);
