@@ -38,7 +38,11 @@ Result<PaperDocument> loadPaperDocument(const QString &path, const QString &code
     if (file.error() != QFileDevice::NoError)
         return failed(QStringLiteral("读取出错：%1。").arg(file.errorString()));
 
-    if (QFileInfo(path).suffix().compare(u"docx", Qt::CaseInsensitive) == 0) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"doc" || suffix == u"wps")
+        return failed(QStringLiteral(
+            "是旧版的文档格式，读不了。请在 Word 或 WPS 里打开，另存为 .docx 后再导入。"));
+    if (suffix == u"docx") {
         Result<PaperDocument> document = readDocx(bytes);
         if (!document)
             return failed(document.error().message);

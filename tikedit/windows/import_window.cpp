@@ -229,6 +229,11 @@ void ImportWindow::fillTable()
         m_ui->questionTable->setColumnHidden(int(column), !used);
     }
 
+    showSummary();
+}
+
+void ImportWindow::showSummary()
+{
     int warned = 0;
     int ticked = 0;
     for (int row = 0; row < m_questions.size(); ++row) {
@@ -269,8 +274,10 @@ void ImportWindow::onCellChanged(int row, int column)
 {
     if (m_filling || row < 0 || row >= m_questions.size())
         return;
-    if (column == int(PreviewColumn::Tick))
+    if (column == int(PreviewColumn::Tick)) {
+        showSummary();
         return;
+    }
     QTableWidgetItem *item = m_ui->questionTable->item(row, column);
     if (!setPreviewCell(m_questions[row], PreviewColumn(column), item->text())) {
         m_interaction->inform(column == int(PreviewColumn::Type)
@@ -281,6 +288,7 @@ void ImportWindow::onCellChanged(int row, int column)
     markDuplicates(m_questions);
     for (int other = 0; other < m_questions.size(); ++other)
         fillRow(other);
+    showSummary();
 }
 
 void ImportWindow::importTicked()

@@ -64,6 +64,7 @@ private:
     void showDocument(const PaperDocument &document, const QString &from);
     void fillTable();
     void fillRow(int row);
+    void showSummary();
     void onCellChanged(int row, int column);
     void checkServer();
     void importTicked();

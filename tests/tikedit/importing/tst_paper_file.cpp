@@ -219,6 +219,12 @@ void PaperFileTest::filesByName()
     QVERIFY(!document.ok());
     QVERIFY(document.error().message.contains(QStringLiteral("试卷.docx")));
 
+    const QString doc = folder.filePath(QStringLiteral("旧试卷.doc"));
+    QVERIFY(QFile::copy(text, doc));
+    document = loadPaperDocument(doc);
+    QVERIFY(!document.ok());
+    QVERIFY(document.error().message.contains(QStringLiteral("另存为 .docx")));
+
     document = loadPaperDocument(folder.filePath(QStringLiteral("没有.txt")));
     QVERIFY(!document.ok());
     QVERIFY(document.error().message.contains(QStringLiteral("不存在")));

@@ -142,6 +142,9 @@ void ImportWindowTest::correctingACellClearsItsWarning()
     QCOMPARE(shown.questions()[1].answer, QStringLiteral("A"));
     QCOMPARE(shown.questions()[1].warnings, QStringList());
     QCOMPARE(table()->item(1, 13)->text(), QString());
+    QVERIFY(requiredChild<QLabel>(&shown, "summaryLabel")
+                ->text()
+                .startsWith(QStringLiteral("共 3 道题，0 道有警告（浅黄色），勾选了 3 道")));
     // A wrong answer is refused with a message and the cell shows the answer as it was.
     m_dialogs.expectInform();
     table()->item(1, 10)->setText(QStringLiteral("北京"));
