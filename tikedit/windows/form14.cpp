@@ -95,7 +95,7 @@ Form14::Form14(const EditWindowSource &source, EditWindowVariables &variables,
     connectPictureSlots();
     connectEditingAids();
     connectMaintenance();
-    open(source);
+    loadOpening(source);
     ensurePolished();
     resize(fittedSize());
 }
@@ -116,7 +116,7 @@ QSize Form14::fittedSize()
     return wanted.boundedTo(room);
 }
 
-void Form14::open(const EditWindowSource &source)
+void Form14::loadOpening(const EditWindowSource &source)
 {
     const EditOpening opening = editWindowOpening(source.run, m_sid, QTime::currentTime());
     m_variables.why0save = opening.why0save;

@@ -53,7 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void open(const EditWindowSource &source);
+    void loadOpening(const EditWindowSource &source);
     void connectBoxes();
     void connectPictureSlots();
     void connectEditingAids();
