@@ -1,12 +1,15 @@
 #include "parse_command.h"
 
+#include "data/home_folder.h"
 #include "data/result.h"
+#include "data/settings.h"
+#include "data/text_codec.h"
 #include "pasted_question_parser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 #include <array>
 #include <optional>
@@ -35,11 +38,29 @@ Result<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-QString decodeUtf8(const QByteArray &bytes)
+// The code page of text files on this installation: the setting config.txt is read with.
+QString ansiCodePage()
 {
-    // The decoder drops a leading byte-order mark, which Windows editors like to write.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    return decoder.decode(bytes);
+    const QStringList arguments
+        = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+    return loadSettings(chooseHomeFolder(homeFolderSources(arguments))).ansiCodePage;
+}
+
+// The text of a file or of standard input (named by source) by the rules of decodeTextFile.
+Result<QString> decodeInput(
+    const QString &source, const QByteArray &bytes, const std::optional<QString> &encoding)
+{
+    const DecodedText decoded = decodeTextFile(
+        bytes, encoding ? QString() : ansiCodePage(), encoding.value_or(QString()));
+    if (decoded.ok)
+        return decoded.text;
+    if (encoding)
+        return failure(
+            QStringLiteral("%1 不是 %2 编码的文字，无法读取。请检查 --encoding 给出的编码。")
+                .arg(source, *encoding));
+    return failure(QStringLiteral("%1 既不是 UTF-8，也不是 %2 编码的文字，无法读取。"
+                                  "请用 --encoding 指定它的编码（例如 --encoding UTF-16LE）。")
+                       .arg(source, decoded.encoding));
 }
 
 Result<QuestionBoxes> boxesFromJson(const QString &path, const QByteArray &bytes)
@@ -96,8 +117,10 @@ const char16_t kUsage[]
   --type 题型      勾选的题型：单选题、多选题、判断题、填空题或应用题；不给出时不勾选任何题型
   --edit-window    按编辑题目窗口的规则拆分
   --boxes 文件     从此 JSON 对象文件取各框原有的文字；不给出时各框为空
+  --encoding 编码  输入文字的编码（UTF-8、UTF-16LE、GBK 等）；不给出时有字节顺序标记的按标记，
+                   是有效 UTF-8 的按 UTF-8，其余按 ANSI 代码页（默认 GBK）
   -h, --help       显示本说明
-  文件             粘贴的文字（UTF-8）；不给出或为 - 时从标准输入读取
+  文件             粘贴的文字；不给出或为 - 时从标准输入读取
 )";
 
 struct Arguments
@@ -105,6 +128,7 @@ struct Arguments
     std::optional<QString> type;
     bool editWindow = false;
     std::optional<QString> boxesFile;
+    std::optional<QString> encoding;
     QStringList files;
     bool help = false;
 };
@@ -132,7 +156,7 @@ Result<Arguments> parseArguments(const QStringList &words)
             (name == u"--edit-window" ? arguments.editWindow : arguments.help) = true;
             continue;
         }
-        if (name != u"--type" && name != u"--boxes")
+        if (name != u"--type" && name != u"--boxes" && name != u"--encoding")
             return failure(QStringLiteral("未知的选项【%1】。").arg(word));
         QString value;
         if (equals >= 0) {
@@ -142,7 +166,10 @@ Result<Arguments> parseArguments(const QStringList &words)
         } else {
             return failure(QStringLiteral("选项【%1】后缺少它的值。").arg(name));
         }
-        (name == u"--type" ? arguments.type : arguments.boxesFile) = value;
+        (name == u"--type"           ? arguments.type
+                : name == u"--boxes" ? arguments.boxesFile
+                                     : arguments.encoding)
+            = value;
     }
     return arguments;
 }
@@ -180,6 +207,11 @@ int runParseCommand(
         input.ticked = *type;
     }
 
+    if (given.encoding && !isKnownEncoding(*given.encoding))
+        return fail(err,
+            QStringLiteral("未知的编码【%1】；可用如 UTF-8、UTF-16LE、UTF-16BE、GBK、GB18030。")
+                .arg(*given.encoding));
+
     if (given.files.size() > 1)
         return fail(
             err, QStringLiteral("只能给出一个文件，却给出了 %1 个。").arg(given.files.size()));
@@ -188,7 +220,11 @@ int runParseCommand(
         const auto bytes = readFile(*given.boxesFile);
         if (!bytes)
             return fail(err, bytes.error().message);
-        const auto boxes = boxesFromJson(*given.boxesFile, *bytes);
+        const auto text = decodeInput(
+            QStringLiteral("文件【%1】").arg(*given.boxesFile), *bytes, given.encoding);
+        if (!text)
+            return fail(err, text.error().message);
+        const auto boxes = boxesFromJson(*given.boxesFile, text->toUtf8());
         if (!boxes)
             return fail(err, boxes.error().message);
         input.boxes = *boxes;
@@ -196,12 +232,21 @@ int runParseCommand(
 
     // "-" names standard input, as for most command-line tools.
     if (given.files.isEmpty() || given.files.first() == u"-") {
-        input.pasted = in.readAll();
+        // The bytes themselves, so that the same rules as for a file decide their encoding.
+        const QByteArray bytes = in.device() ? in.device()->readAll() : in.readAll().toUtf8();
+        const auto text = decodeInput(QStringLiteral("标准输入"), bytes, given.encoding);
+        if (!text)
+            return fail(err, text.error().message);
+        input.pasted = *text;
     } else {
         const auto bytes = readFile(given.files.first());
         if (!bytes)
             return fail(err, bytes.error().message);
-        input.pasted = decodeUtf8(*bytes);
+        const auto text = decodeInput(
+            QStringLiteral("文件【%1】").arg(given.files.first()), *bytes, given.encoding);
+        if (!text)
+            return fail(err, text.error().message);
+        input.pasted = *text;
     }
     input.pasted = normalizeLineBreaks(input.pasted);
 

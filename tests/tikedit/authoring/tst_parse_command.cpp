@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,10 @@ private slots:
     void init();
     void parsesStandardInput();
     void parsesFileWithByteOrderMark();
+    void decodesByMarkThenUtf8ThenAnsi_data();
+    void decodesByMarkThenUtf8ThenAnsi();
+    void undecodableInputExits2_data();
+    void undecodableInputExits2();
     void startsFromGivenBoxesInTheEditWindow();
     void keepsLineBreaksAsCrLf();
     void printsUsageOnHelp();
@@ -108,6 +113,101 @@ void TestParseCommand::parsesFileWithByteOrderMark()
     const Run run = runParse({ path, u"--type=多选题"_qs });
     QCOMPARE(run.status, 0);
     QCOMPARE(boxesOf(run.out), expectedBoxes({}, u"BD"_qs, { u"甲"_qs, u"乙"_qs }));
+}
+
+namespace {
+
+QByteArray encoded(const char *encoding, const QString &text, bool mark = false)
+{
+    QStringEncoder encoder(
+        encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+const QString kChineseQuestion = u"下列哪一项正确?\r\nA.甲\r\nB.乙\r\n答案：b\r\n"_qs;
+
+} // namespace
+
+void TestParseCommand::decodesByMarkThenUtf8ThenAnsi_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("viaStandardInput");
+
+    QTest::newRow("GBK file, as Notepad saves it on a Chinese Windows")
+        << encoded("GBK", kChineseQuestion) << QStringList() << false;
+    QTest::newRow("GBK on standard input")
+        << encoded("GBK", kChineseQuestion) << QStringList() << true;
+    QTest::newRow("UTF-16LE with its mark")
+        << encoded("UTF-16LE", kChineseQuestion, true) << QStringList() << false;
+    QTest::newRow("UTF-16BE with its mark")
+        << encoded("UTF-16BE", kChineseQuestion, true) << QStringList() << false;
+    QTest::newRow("UTF-8 without a mark")
+        << encoded("UTF-8", kChineseQuestion) << QStringList() << false;
+    QTest::newRow("UTF-16LE without a mark, named")
+        << encoded("UTF-16LE", kChineseQuestion) << QStringList { u"--encoding"_qs, u"UTF-16LE"_qs }
+        << false;
+    QTest::newRow("GB18030 named")
+        << encoded("GB18030", kChineseQuestion) << QStringList { u"--encoding=GB18030"_qs } << true;
+}
+
+void TestParseCommand::decodesByMarkThenUtf8ThenAnsi()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(bool, viaStandardInput);
+    QStringList arguments = options + QStringList { u"--type"_qs, u"单选题"_qs };
+    // The boxes file follows the same rules: GBK here, unless an encoding is named for both.
+    const bool withBoxes = options.isEmpty();
+    if (withBoxes)
+        arguments << u"--boxes"_qs
+                  << writeFile(u"boxes.json"_qs, encoded("GBK", u"{\"SE\": \"E.戊\"}"_qs));
+    if (!viaStandardInput)
+        arguments << writeFile(u"题目.txt"_qs, bytes);
+    const Run run = runParse(arguments, viaStandardInput ? bytes : QByteArray());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(boxesOf(run.out),
+        expectedBoxes(u"下列哪一项正确"_qs, u"B"_qs,
+            { u"甲"_qs, u"乙"_qs, {}, {}, withBoxes ? u"E戊"_qs : QString() }));
+}
+
+void TestParseCommand::undecodableInputExits2_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("asBoxes");
+    QTest::addColumn<QString>("errorPart");
+
+    const QByteArray broken = "A.\x81\x20\xff\xff\r\n答案：A";
+    QTest::newRow("neither UTF-8 nor GBK")
+        << broken << QStringList() << false << u"既不是 UTF-8，也不是 GBK 编码的文字"_qs;
+    QTest::newRow("boxes neither UTF-8 nor GBK")
+        << QByteArray("{\"SA\": \"\x81\x20\"}") << QStringList() << true
+        << u"既不是 UTF-8，也不是 GBK 编码的文字"_qs;
+    QTest::newRow("not the named encoding")
+        << encoded("GBK", kChineseQuestion) << QStringList { u"--encoding"_qs, u"UTF-8"_qs }
+        << false << u"不是 UTF-8 编码的文字"_qs;
+    QTest::newRow("unknown encoding")
+        << QByteArray("A.甲") << QStringList { u"--encoding=火星文"_qs } << false
+        << u"未知的编码【火星文】"_qs;
+}
+
+void TestParseCommand::undecodableInputExits2()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(bool, asBoxes);
+    QFETCH(QString, errorPart);
+    const QString path = writeFile(asBoxes ? u"boxes.json"_qs : u"题目.txt"_qs, bytes);
+    const QStringList arguments
+        = options + (asBoxes ? QStringList { u"--boxes"_qs, path } : QStringList { path });
+    const Run run = runParse(arguments, kQuestion);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(errorPart), qPrintable(run.err));
+    if (!options.join(QString()).contains(u"火星文"_qs))
+        QVERIFY2(run.err.contains(path), qPrintable(run.err));
 }
 
 void TestParseCommand::startsFromGivenBoxesInTheEditWindow()
