@@ -409,6 +409,17 @@ bool hasBlank(const QString &stem)
         blanks.cbegin(), blanks.cend(), [&](const QString &b) { return stem.contains(b); });
 }
 
+// "A．正确 B．错误" (or 对/错, √/×): a true/false question written as a choice.
+bool isTrueFalsePair(const QList<Text> &options)
+{
+    if (options.size() != 2)
+        return false;
+    const QStringList truths { QStringLiteral("正确"), QStringLiteral("对"), QStringLiteral("√") };
+    const QStringList falsities { QStringLiteral("错误"), QStringLiteral("错"),
+        QStringLiteral("×") };
+    return truths.contains(options[0].text) && falsities.contains(options[1].text);
+}
+
 QString sortedLetters(const QString &letters)
 {
     QString sorted;
@@ -502,6 +513,8 @@ PaperQuestion Reader::resolve(const Draft &draft) const
     QString type;
     if (draft.section.kind == Heading::Type)
         type = draft.section.type;
+    else if (isTrueFalsePair(options))
+        type = kTrueFalse;
     else if (options.size() >= 2 || draft.section.kind == Heading::Choice)
         type = sortedLetters(letters).size() > 1 ? kMultiple : kSingle;
     else if (truthWord && options.isEmpty())

@@ -394,6 +394,9 @@ void PaperReaderTest::typeWithoutHeading_data()
     QTest::newRow("true/false word") << "1. 题。\n答案：对"
                                      << ""
                                      << "判断题";
+    QTest::newRow("true/false options") << "1. 题。\nA．正确 B．错误\n答案：B"
+                                        << ""
+                                        << "判断题";
     QTest::newRow("blank") << "1. 首都是____。\n答案：北京"
                            << ""
                            << "填空题";
