@@ -1,7 +1,8 @@
 // Synchronises 20,000 questions (one in ten with a 32 KB picture) and then 20,000 users left to
 // right between two PostgreSQL databases through latency-proxy (10 ms each way, a 20 ms round
 // trip), and prints the time and round trips of the question pass (the proxy's count of client
-// chunks, opening both connections included), the round trips of the row-by-row way (one
+// chunks, opening both connections included; a statement carrying pictures counts once per
+// 64 KB it sends), the round trips of the row-by-row way (one
 // lookup and one insert per question) measured on 500 questions and scaled, the peak memory of
 // the process and the time of the user pass.
 //
