@@ -1,5 +1,6 @@
 #include "import_window.h"
 
+#include "authoring/add_question_opening.h"
 #include "authoring/sequence_number.h"
 #include "authoring/server_link.h"
 #include "data/database.h"
@@ -293,7 +294,8 @@ void ImportWindow::onCellChanged(int row, int column)
 
 void ImportWindow::importTicked()
 {
-    if (m_start.bank.trimmed().isEmpty()) {
+    const QString bank = m_start.bank.trimmed();
+    if (bank.isEmpty() || bank == kBankBoxPrompt || bank == kShortBankBoxPrompt) {
         m_interaction->inform(QStringLiteral("【错误】题库不能为空"));
         return;
     }
