@@ -39,6 +39,7 @@ private slots:
     void invalidSidIsReported_data();
     void invalidSidIsReported();
     void missingRowLoadsNothingSilently();
+    void databaseFailureIsReported();
     void serverTwinFromTheSidColumn_data();
     void serverTwinFromTheSidColumn();
     void picturesFollowTheirMarkers_data();
@@ -170,6 +171,19 @@ void QuestionLoadingTest::missingRowLoadsNothingSilently()
     }
     QVERIFY(!loadQuestion(m_settings, QString::number(id), m_dialogs));
     QVERIFY(m_dialogs.dialogs().isEmpty());
+}
+
+void QuestionLoadingTest::databaseFailureIsReported()
+{
+    // A file where the database's folder should be.
+    QFile blocker(m_home->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_settings.localTemplate = QStringLiteral("sqlite:{home}/blocker/anguidb.sqlite");
+    m_dialogs.expectInform();
+    QVERIFY(!loadQuestion(m_settings, QStringLiteral("1"), m_dialogs));
+    QVERIFY2(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】出错")),
+        qPrintable(m_dialogs.lastMessage()));
 }
 
 void QuestionLoadingTest::serverTwinFromTheSidColumn_data()

@@ -64,6 +64,7 @@ private slots:
     void flaggedMissingFile_data();
     void flaggedMissingFile();
     void invalidSidSavesNothing();
+    void unreachableLocalDatabase();
     void restoreRememberedTexts();
     void serverTwinOnRequest();
     void serverTwinMissing();
@@ -329,6 +330,23 @@ void QuestionSavingTest::invalidSidSavesNothing()
     QCOMPARE(save(edited).end, EditSaveEnd::Invalid);
     QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("不是数字")));
     QCOMPARE(stored(id).text(QStringLiteral("QUESTION")), QStringLiteral("原来的题"));
+}
+
+void QuestionSavingTest::unreachableLocalDatabase()
+{
+    const qint64 id = add();
+    // A file where the database's folder should be.
+    QFile blocker(m_home->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_settings.localTemplate = QStringLiteral("sqlite:{home}/blocker/anguidb.sqlite");
+    EditDraft edited = draft(id);
+    m_dialogs.expectInform();
+    const EditSaveOutcome outcome = save(edited);
+    QCOMPARE(outcome.end, EditSaveEnd::Failed);
+    QVERIFY(outcome.saveDisabled);
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】出错")));
+    QVERIFY(m_dialogs.captions().isEmpty());
 }
 
 void QuestionSavingTest::restoreRememberedTexts()
