@@ -51,6 +51,7 @@ private slots:
     void linkLabels();
     void oldFormPasswordSignsInOnceAndAsksForANewOne();
     void startUpReportsBadSettingsAndAccountFile();
+    void closingSaveUpdatesOnlyTheExactName();
     void closingSaveFailures_data();
     void closingSaveFailures();
     void messageBoxesSpeakChinese_data();
@@ -483,6 +484,32 @@ void Form1Test::startUpReportsBadSettingsAndAccountFile()
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("【账号文件过大】")), qPrintable(lines.at(1)));
     QVERIFY(child<QLineEdit>("Text1")->text().isEmpty());
     QCOMPARE(file.size(), 65 * 1024); // reported, not replaced
+}
+
+void Form1Test::closingSaveUpdatesOnlyTheExactName()
+{
+    // "a_b" as a raw LIKE pattern would match "axb" too.
+    {
+        Result<Connection> local = m_home->openLocal();
+        QVERIFY(local.ok());
+        for (const char *name : { "a_b", "axb" })
+            QVERIFY(addUserRow(*local,
+                { { QStringLiteral("username"), QString::fromLatin1(name) },
+                    { QStringLiteral("timu"), QStringLiteral("旧→单选题→1") } }));
+    }
+    m_run = initialRunVariables(m_settings);
+    m_run.username = QStringLiteral("a_b");
+    saveAndClose(m_settings, m_run, QStringLiteral("高数"), m_dialogs);
+    QVERIFY(m_dialogs.dialogs().isEmpty());
+    Result<Connection> local = m_home->openLocal();
+    QVERIFY(local.ok());
+    const auto rows
+        = selectRows(*local, QStringLiteral("select username, timu from users order by username"));
+    QVERIFY(rows.ok());
+    QCOMPARE(rows->size(), 2);
+    QCOMPARE(rows->at(0).text(QStringLiteral("timu")), QStringLiteral("高数→单选题→1"));
+    QCOMPARE(rows->at(1).text(QStringLiteral("username")), QStringLiteral("axb"));
+    QCOMPARE(rows->at(1).text(QStringLiteral("timu")), QStringLiteral("旧→单选题→1"));
 }
 
 void Form1Test::closingSaveFailures_data()
