@@ -14,8 +14,6 @@
 
 namespace {
 
-const char *const kOptionColumns[] = { "SA", "SB", "SC", "SD", "SE", "SF" };
-
 std::optional<TickedType> storedType(const QString &qtype)
 {
     if (qtype.isEmpty())

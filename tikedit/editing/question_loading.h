@@ -16,6 +16,10 @@ class Interaction;
 struct RunVariables;
 struct Settings;
 
+// The timu columns of options A–F.
+inline constexpr std::array<const char *, 6> kOptionColumns
+    = { "SA", "SB", "SC", "SD", "SE", "SF" };
+
 // What the edit window shows and holds right after it opens, before the question is read.
 struct EditOpening
 {

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char *const kOptionColumns[] = { "SA", "SB", "SC", "SD", "SE", "SF" };
 const char *const kSlotNames[] = { "题目图片", "选项A图片", "选项B图片", "选项C图片", "选项D图片",
     "选项E图片", "选项F图片", "备注图片" };
 
