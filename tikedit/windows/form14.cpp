@@ -79,7 +79,7 @@ Form14::Form14(const EditWindowSource &source, EditWindowVariables &variables,
     , m_ui(std::make_unique<Ui::Form14>())
     , m_settings(source.settings)
     , m_variables(variables)
-    , m_sid(source.sid)
+    , m_sid(source.run.sid)
     , m_serverAddress(source.serverAddress)
 {
     initResources();

@@ -26,8 +26,7 @@ struct Settings;
 struct EditWindowSource
 {
     const Settings &settings;
-    const RunVariables &run;
-    QString sid; // the local id of the question submitted last
+    const RunVariables &run; // its sid names the question submitted last
     QString bank; // the add-question window's Combo1 text
     QString serverAddress; // its download: where the question's server twin was written
 };
@@ -95,6 +94,6 @@ private:
 };
 
 // Label24 "编辑上题" of the add-question window: opens the edit window modally over parent on
-// the question source.sid and returns when it closes.
+// the question source.run.sid and returns when it closes.
 void openEditWindow(QWidget *parent, const EditWindowSource &source, EditWindowVariables &variables,
     Interaction *interaction = nullptr);

@@ -134,8 +134,9 @@ Row Form14Test::row(qint64 id)
 
 Form14 &Form14Test::window(const QString &sid)
 {
+    m_run.sid = sid;
     m_window = std::make_unique<Form14>(
-        EditWindowSource { m_settings, m_run, sid, kBank, kTypedServer }, m_variables, &m_dialogs);
+        EditWindowSource { m_settings, m_run, kBank, kTypedServer }, m_variables, &m_dialogs);
     m_window->show();
     return *m_window;
 }
@@ -449,7 +450,8 @@ void Form14Test::roundTripThroughTheRealWindows()
     const QString newPicture = m_home->filePath(QStringLiteral("new.jpg"));
     const QByteArray pictureBytes = jpeg(40, 30, Qt::darkGreen);
     QVERIFY(writeFile(newPicture, pictureBytes));
-    const EditWindowSource source { m_settings, m_run, form11.sid(),
+    m_run.sid = form11.sid(); // Form11 keeps it in the run variables
+    const EditWindowSource source { m_settings, m_run,
         static_cast<QComboBox *>(form11Child("Combo1"))->currentText(),
         form11.variables().download };
 
