@@ -12,6 +12,7 @@
 #include "site_database.h"
 #include "site_log.h"
 #include "site_routes.h"
+#include "sqlite_tuning.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -29,6 +30,7 @@ QString databaseName(const SiteConfig &config)
 int runServe(const SiteConfig &config)
 {
     const QHostAddress address(config.listenAddress);
+    turnOffSqliteAllocationCounting();
     SiteRoutes routes(config);
     DatabaseWorkers workers(config, config.workers);
     // Serves until the process is ended; the records are complete after every request.

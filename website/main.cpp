@@ -1,4 +1,5 @@
 #include "admin_commands.h"
+#include "cli/command_line_info.h"
 #include "site_config.h"
 #include "site_log.h"
 
@@ -37,11 +38,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quelvo-site"));
+    QCoreApplication::setApplicationVersion(quelvoVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Quelvo 参考网站\n") + QString::fromUtf8(kCommands));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption configOption(QStringLiteral("config"),
         QStringLiteral("设置文件（默认 quelvo-site.ini）"), QStringLiteral("FILE"));
     const QCommandLineOption templateOption(
