@@ -104,6 +104,7 @@ Form11::Form11(
     connectSubmit();
     connectPictureSlots();
     connectEditingAids();
+    connectMaintenance();
 
     open();
     ensurePolished();

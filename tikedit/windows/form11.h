@@ -19,6 +19,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+enum class MaintenanceEnd;
+struct MaintenanceScope;
 struct QuestionDraft;
 struct RunVariables;
 struct Settings;
@@ -45,9 +47,9 @@ public:
     // The ticked type box, TickedType::None when none is ticked.
     TickedType tickedType() const;
 
-    // sid: the local id of the question submitted last, empty before the first submit; the
-    // edit window loads that row.
-    const QString &sid() const { return m_sid; }
+    // The run variable sid: the local id of the question submitted last, empty before the
+    // first submit; the edit window loads that row.
+    const QString &sid() const;
 
 signals:
     // Saved and closed: the program is to end now.
@@ -81,6 +83,13 @@ private:
     void writeDraft(const QuestionDraft &draft);
     void enableButtons();
 
+    // The bank maintenance commands and the question count (form11_banks.cpp).
+    void connectMaintenance();
+    MaintenanceScope maintenanceScope(const QString &server) const;
+    MaintenanceEnd runMaintenance(
+        MaintenanceEnd (*command)(const MaintenanceScope &, Interaction &));
+    void showQuestionCounts();
+
     // The picture slots (form11_pictures.cpp).
     void connectPictureSlots();
     void capture(int slot);
@@ -107,5 +116,4 @@ private:
     bool m_administrator = false;
     QHash<QObject *, std::function<void()>> m_doubleClicks;
     ServerLink m_serverLink; // the submits' server connection, kept between questions
-    QString m_sid;
 };

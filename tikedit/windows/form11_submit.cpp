@@ -6,6 +6,7 @@
 #include "authoring/submit.h"
 #include "banks/bank_creation.h"
 #include "plain_text_boxes.h"
+#include "signin/run_variables.h"
 #include "ui_form11.h"
 
 #include <QCoreApplication>
@@ -80,9 +81,14 @@ void Form11::submit()
         = submitQuestion(draft, m_variables, m_run, context, *m_interaction);
     writeDraft(draft);
     if (!outcome.sid.isEmpty())
-        m_sid = outcome.sid;
+        m_run.sid = outcome.sid;
     if (outcome.buttonsDisabled)
         enableButtons();
+}
+
+const QString &Form11::sid() const
+{
+    return m_run.sid;
 }
 
 void Form11::createBank()

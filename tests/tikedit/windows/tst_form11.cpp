@@ -465,7 +465,7 @@ void Form11Test::submitWithButtonAndCtrlEnter()
     QCOMPARE(serverRows[1].integer("id2"), 7);
     QCOMPARE(localRows[1].text("sid"), serverRows[1].text("id"));
     QCOMPARE(localRows[1].text("answer"), QStringLiteral("B"));
-    QCOMPARE(m_window->sid(), localRows[1].text("id"));
+    QCOMPARE(m_run.sid, localRows[1].text("id")); // what the edit window opens on
 
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("7"));
     QVERIFY(child<QPlainTextEdit>("timu")->toPlainText().isEmpty());
@@ -491,7 +491,7 @@ void Form11Test::failedSubmitKeepsTheQuestion()
     QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("B"));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
-    QVERIFY(m_window->sid().isEmpty());
+    QVERIFY(m_run.sid.isEmpty());
 }
 
 void Form11Test::captureFillsItsSlot()
