@@ -1,3 +1,4 @@
+#include "cli/command_line_info.h"
 #include "widgets/chinese_translation.h"
 #include "windows/mainframe.h"
 
@@ -42,6 +43,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = answerCommandLineInfo(argc, argv,
+            { QStringLiteral("draw"), QStringLiteral("用法：draw\n微型画图板：画试题插图。\n\n") }))
+        return *status;
     const bool probe = qEnvironmentVariableIsSet("QUELVO_DRAW_FIRST_PAINT");
     QApplication app(argc, argv);
     installChineseTranslation(app);

@@ -1,4 +1,5 @@
 #include "authoring/parse_command.h"
+#include "cli/command_line_info.h"
 #include "data/home_folder.h"
 #include "data/settings.h"
 #include "importing/import_command.h"
@@ -41,10 +42,19 @@ int runImport(int argc, char *argv[])
     return runImportCommand(arguments, out, err);
 }
 
+const ProgramUsage kUsage { QStringLiteral("tikedit"),
+    QStringLiteral("用法：tikedit [--home 文件夹]\n"
+                   "      tikedit parse …             拆分粘贴的题目（tikedit parse --help）\n"
+                   "      tikedit import --dry-run …  列出试卷里的题目（tikedit import --help）\n"
+                   "Quelvo 题库编辑工具。\n\n"
+                   "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = answerCommandLineInfo(argc, argv, kUsage))
+        return *status;
     if (argc >= 2 && qstrcmp(argv[1], "parse") == 0)
         return runParse(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "import") == 0)

@@ -29,8 +29,8 @@ QStringList operator+(QStringList list, const QString &folder)
 const QList<FolderLayer> &folderLayers()
 {
     static const QList<FolderLayer> layers = [] {
-        const QStringList common
-            = { QStringLiteral("common/interaction"), QStringLiteral("common/files") };
+        const QStringList common = { QStringLiteral("common/interaction"),
+            QStringLiteral("common/files"), QStringLiteral("common/cli") };
         const QString widgets = QStringLiteral("common/widgets");
         const QString data = QStringLiteral("tikedit/data");
         const QString signin = QStringLiteral("tikedit/signin");
@@ -44,6 +44,7 @@ const QList<FolderLayer> &folderLayers()
         return QList<FolderLayer> {
             { QStringLiteral("common/interaction"), {} },
             { QStringLiteral("common/files"), {} },
+            { QStringLiteral("common/cli"), {} },
             { widgets, common },
             { data, common },
             { signin, common + data },

@@ -1,0 +1,62 @@
+# What `cmake --install` puts where, the version the programs report, and the Debian package
+# (cmake/QuelvoPackage.cmake). The layout keeps what the programs rely on in the build folder:
+# Tikedit starts draw and tool-copy_file_path from its own folder, and Qt's Chinese texts are
+# looked up in "translations" beside the program when Qt's own folder has none. So all three
+# programs go into bin/ together, with that folder beside them:
+#   bin/tikedit, bin/draw, bin/quelvo-site, bin/translations/qtbase_zh_CN.qm
+#   share/applications/*.desktop, share/icons/hicolor/<size>x<size>/apps/*.png  (Linux)
+#   share/quelvo/examples  quelvo-site.example.ini, quelvo-site.service
+#   share/quelvo/schema    the server and local database schemas, one .sql per dialect
+#   share/quelvo/demo      the demo's databases and sample paper
+include(GNUInstallDirs)
+
+# --version and --help of every program show the project's version (common/cli). The
+# programs' main() answer them through that library, linked here so the version has one home.
+target_compile_definitions(quelvo_cli PRIVATE QUELVO_VERSION="${PROJECT_VERSION}")
+foreach(program tikedit draw quelvo-site)
+    target_link_libraries(${program} PRIVATE quelvo_cli)
+endforeach()
+
+install(TARGETS tikedit draw quelvo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Qt's own Chinese texts (message box buttons, the file, colour and font dialogs). A system
+# with Qt's translations installed uses those; this copy serves where Qt has none (Windows and
+# macOS bundles, a Qt without its translations package).
+set(QUELVO_QT_TRANSLATION "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_zh_CN.qm"
+    CACHE FILEPATH "Qt's Chinese translation installed beside the programs")
+if(EXISTS "${QUELVO_QT_TRANSLATION}")
+    install(FILES "${QUELVO_QT_TRANSLATION}" DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
+else()
+    message(WARNING "Qt's Chinese translation ${QUELVO_QT_TRANSLATION} is missing (Debian: "
+        "qt6-translations-l10n): the installed programs show Qt's dialogs in English where Qt "
+        "has no translations of its own")
+endif()
+
+set(quelvo_share ${CMAKE_INSTALL_DATADIR}/quelvo)
+install(FILES website/quelvo-site.example.ini website/quelvo-site.service
+    DESTINATION ${quelvo_share}/examples)
+install(DIRECTORY tikedit/data/schema/ DESTINATION ${quelvo_share}/schema FILES_MATCHING
+    PATTERN "*.sql")
+install(DIRECTORY scripts/demo-data/ DESTINATION ${quelvo_share}/demo)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(UNIX AND NOT APPLE)
+    install(FILES packaging/desktop/cn.quelvo.tikedit.desktop
+        packaging/desktop/cn.quelvo.draw.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    file(GLOB quelvo_icon_sizes LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/packaging/icons
+        ${CMAKE_SOURCE_DIR}/packaging/icons/*)
+    foreach(size IN LISTS quelvo_icon_sizes)
+        install(DIRECTORY packaging/icons/${size}/
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+endif()
+
+# The program that draws the icons; its output is committed, so a build does not run it
+# (packaging/generator/make_icons.cpp says how to refresh them).
+add_executable(make_icons EXCLUDE_FROM_ALL packaging/generator/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE Qt6::Gui)
+target_compile_definitions(make_icons PRIVATE
+    QUELVO_PACKAGING_DIR="${CMAKE_SOURCE_DIR}/packaging")
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuelvoPackage.cmake)
