@@ -13,8 +13,9 @@ struct SiteConfig;
 
 // What the site concludes about a request that carries an account and a keyid, in the order
 // the checks run: name, password, keyid (the caller must be Tikedit before anything about the
-// service or an account is told), service closed by the INI file, database reachable, service
-// closed by conf, account registered, digest.
+// service or an account is told), service closed by the INI file, a name no account can hold
+// (control characters: not registered), database reachable, service closed by conf, account
+// registered, digest.
 enum class LoginVerdict {
     Ok,
     NoName,

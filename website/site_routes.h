@@ -18,7 +18,7 @@ struct SiteConfig;
 // /ag2/save2alltypeq12345.asp; any other path is 404. Whatever can be decided without the
 // database (empty name or password, keyid, the service closed by the INI file, uploads) is
 // answered at once; the rest becomes work for a database worker. Only requests with an
-// accepted keyid are recorded.
+// accepted keyid are recorded. route() may be called from several threads at once.
 class SiteRoutes
 {
 public:
