@@ -38,7 +38,10 @@ install(FILES website/quelvo-site.example.ini website/quelvo-site.service
 install(DIRECTORY tikedit/data/schema/ DESTINATION ${quelvo_share}/schema FILES_MATCHING
     PATTERN "*.sql")
 install(DIRECTORY scripts/demo-data/ DESTINATION ${quelvo_share}/demo)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Named after the package, as Debian looks for it.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quelvo)
+install(FILES website/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quelvo
+    RENAME quelvo-site.md)
 
 if(UNIX AND NOT APPLE)
     install(FILES packaging/desktop/cn.quelvo.tikedit.desktop

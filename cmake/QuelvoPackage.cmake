@@ -1,16 +1,15 @@
 # The Debian package of the three programs (`cpack -G DEB` in a build folder; scripts/package
-# does the whole way). The libraries our programs link are found by dpkg-shlibdeps; what they
-# only load at run time is declared by name: Qt's SQL drivers, the ODBC drivers that the server
-# templates name (FreeTDS for SQL Server, psqlODBC for PostgreSQL), unixODBC that registers
-# them, and the Chinese fonts the windows are drawn with. The X11 platform and the JPEG reader
-# come with libqt6gui6.
+# does the whole way). The libraries the programs link (Qt Core, Gui, Widgets, Network and Sql,
+# libzip, libmicrohttpd) are found by dpkg-shlibdeps; what they only load at run time is
+# declared by name: Qt's SQL drivers, the ODBC drivers that the server templates name (FreeTDS
+# for SQL Server, psqlODBC for PostgreSQL), unixODBC that registers them, and the Chinese fonts
+# the windows are drawn with. The X11 platform and the JPEG reader come with libqt6gui6.
 set(CPACK_PACKAGE_NAME quelvo)
 set(CPACK_PACKAGE_VENDOR "Quelvo")
 set(CPACK_PACKAGE_CONTACT "Quelvo 题库编辑组 <tools@quelvo.cn>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quelvo 题库编辑工具：Tikedit、微型画图板和参考网站")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tikedit 录入、修改和同步题库里的试题；draw（微型画图板）画试题插图；\n"
-    "quelvo-site 是 Tikedit 登录所用的参考网站。")
+set(CPACK_PACKAGE_DESCRIPTION "Tikedit 录入、修改和同步题库里的试题；draw（微型画图板）\
+画试题插图；quelvo-site 是 Tikedit 登录所用的参考网站。")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY quelvo)
 set(CPACK_STRIP_FILES ON)
@@ -21,9 +20,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), \
-libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4), libqt6sql6-odbc (>= 6.4), \
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite (>= 6.4), libqt6sql6-odbc (>= 6.4), \
 unixodbc, tdsodbc, odbc-postgresql, fonts-noto-cjk")
 # Wayland sessions draw natively with qt6-wayland (X11 through XWayland otherwise); Qt's own
 # translations folder is tried before the copy beside the programs.
