@@ -17,6 +17,9 @@ foreach(program tikedit draw quelvo-site)
     target_link_libraries(${program} PRIVATE quelvo_cli)
 endforeach()
 
+# A Qt outside the system's library folders (Qt's installer, Homebrew, macOS frameworks) stays
+# reachable from the installed programs; a system Qt adds nothing.
+set_target_properties(tikedit draw quelvo-site PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
 install(TARGETS tikedit draw quelvo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Qt's own Chinese texts (message box buttons, the file, colour and font dialogs). A system
