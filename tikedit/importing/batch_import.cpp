@@ -7,8 +7,8 @@
 #include "authoring/server_link.h"
 #include "data/database.h"
 #include "data/query.h"
+#include "data/row_batches.h"
 #include "importing/question_keys.h"
-#include "importing/returning_insert.h"
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
 
@@ -99,14 +99,11 @@ Result<void> insertLocal(
         columns.rows[i] << (serverIds.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                 : QVariant(QString::number(serverIds[i])));
     }
-    Result<Transaction> transaction = Transaction::begin(local);
-    if (!transaction)
-        return transaction.error();
     const Result<int> written
-        = insertRows(local, QStringLiteral("timu"), columns.names, columns.rows);
+        = insertRowBatches(local, QStringLiteral("timu"), columns.names, columns.rows);
     if (!written)
         return written.error();
-    return transaction->commit();
+    return {};
 }
 
 std::optional<TickedType> typeOf(const QString &text)
@@ -245,8 +242,9 @@ ImportReport importQuestions(
         QList<qint64> serverIds;
         if (server && !toWrite.isEmpty()) {
             const Columns columns = rowsOf(toWrite);
-            Result<QList<qint64>> ids = insertRowsReturningIds(*server, QStringLiteral("timu"),
-                columns.names, columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
+            Result<QList<qint64>> ids
+                = insertRowBatchesReturningIds(*server, QStringLiteral("timu"), columns.names,
+                    columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
             if (!ids) {
                 if (context.serverLink)
                     context.serverLink->drop();

@@ -1,7 +1,7 @@
 #include "sync/list_sync.h"
 
 #include "data/query.h"
-#include "sync/batch_writes.h"
+#include "data/row_batches.h"
 #include "sync/match_key.h"
 
 #include <QSet>
@@ -79,7 +79,7 @@ PassOutcome syncList(
     QList<QVariantList> batch;
     const auto flush = [&] {
         if (!control.dryRun) {
-            if (Result<int> written = insertBatch(target, pass.table, pass.columns, batch);
+            if (Result<int> written = insertRowBatches(target, pass.table, pass.columns, batch);
                 !written) {
                 failure = written.error();
                 return false;

@@ -1,6 +1,6 @@
 #include "sync/question_pages.h"
 
-#include "sync/batch_writes.h"
+#include "data/row_batches.h"
 #include "sync/match_key.h"
 
 #include <QSet>

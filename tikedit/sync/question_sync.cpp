@@ -1,7 +1,8 @@
 #include "sync/question_sync.h"
 
 #include "data/query.h"
-#include "sync/batch_writes.h"
+#include "data/row_batches.h"
+#include "sync/batch_updates.h"
 #include "sync/match_key.h"
 #include "sync/question_pages.h"
 
@@ -131,7 +132,7 @@ PassOutcome syncQuestions(
         }
         if (!control.dryRun) {
             if (Result<int> written
-                = insertBatch(target, QStringLiteral("timu"), kQuestionColumns, batch);
+                = insertRowBatches(target, QStringLiteral("timu"), kQuestionColumns, batch);
                 !written) {
                 failure = written.error();
                 created -= batch.size(); // the batch was rolled back whole

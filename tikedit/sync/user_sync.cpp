@@ -1,7 +1,8 @@
 #include "sync/user_sync.h"
 
 #include "data/query.h"
-#include "sync/batch_writes.h"
+#include "data/row_batches.h"
+#include "sync/batch_updates.h"
 #include "sync/match_key.h"
 
 #include <QHash>
@@ -124,7 +125,7 @@ bool UserSync::flush(Side &target, QList<QVariantList> &creates, QList<KeyedValu
     if (!m_control.dryRun) {
         const QString table = QStringLiteral("users");
         const Result<int> written = !creates.isEmpty()
-            ? insertBatch(target.connection, table, kUserColumns, creates)
+            ? insertRowBatches(target.connection, table, kUserColumns, creates)
             : updateBatch(
                 target.connection, table, QStringLiteral("username"), kUserColumns, overwrites);
         if (!written) {

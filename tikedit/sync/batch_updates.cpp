@@ -1,40 +1,12 @@
-#include "sync/batch_writes.h"
+#include "sync/batch_updates.h"
 
 #include "data/query.h"
+#include "data/row_batches.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
-
-// SQL Server takes at most 1,000 rows in a VALUES list and 2,100 parameters in a statement.
-// psqlODBC loses step with the server once a statement's parameter description passes 32 KB
-// (about 8,000 parameters, measured with psqlODBC 13); SQLite takes 32,766 since 3.32. Fewer
-// statements are fewer round trips. Jet has no multi-row VALUES.
-constexpr int kStatementRows = 1000;
-
-int statementParameters(Dialect dialect)
-{
-    switch (dialect) {
-    case Dialect::PostgreSql:
-        return 4000;
-    case Dialect::Sqlite:
-        return 30000;
-    case Dialect::SqlServer:
-    case Dialect::Access:
-    case Dialect::Unknown:
-        break;
-    }
-    return 2000;
-}
-
-int rowsPerStatement(Dialect dialect, qsizetype columns)
-{
-    if (dialect == Dialect::Access)
-        return 1;
-    return qMax(
-        1, qMin(kStatementRows, statementParameters(dialect) / int(qMax<qsizetype>(1, columns))));
-}
 
 QString marks(int count)
 {
@@ -140,62 +112,6 @@ Result<QStringList> columnTypes(
 
 } // namespace
 
-qint64 valueBytes(const QVariantList &values)
-{
-    qint64 bytes = 0;
-    for (const QVariant &value : values) {
-        if (value.isNull())
-            bytes += 4;
-        else if (value.metaType().id() == QMetaType::QByteArray)
-            bytes += value.toByteArray().size();
-        else if (value.metaType().id() == QMetaType::QString)
-            bytes += 2 * value.toString().size();
-        else
-            bytes += 16;
-    }
-    return bytes;
-}
-
-Result<int> insertBatch(Connection &target, const QString &table, const QStringList &columns,
-    const QList<QVariantList> &rows)
-{
-    if (rows.isEmpty())
-        return 0;
-    Result<Transaction> transaction = Transaction::begin(target);
-    if (!transaction)
-        return transaction.error();
-    const int perStatement = rowsPerStatement(target.dialect(), columns.size());
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(table, columns.join(QStringLiteral(", ")));
-    const QString rowMarks = QLatin1Char('(') + marks(columns.size()) + QLatin1Char(')');
-    int written = 0;
-    qsizetype start = 0;
-    while (start < rows.size()) {
-        QStringList list;
-        QVariantList binds;
-        qint64 bytes = 0;
-        qsizetype end = start;
-        while (end < rows.size() && end - start < perStatement
-            && (end == start || bytes + valueBytes(rows.at(end)) <= kStatementBytes)) {
-            if (rows.at(end).size() != columns.size())
-                return Error { kErrorUnknown,
-                    QStringLiteral("第 %1 行的值个数与列数不符").arg(end + 1) };
-            bytes += valueBytes(rows.at(end));
-            list << rowMarks;
-            binds << rows.at(end);
-            ++end;
-        }
-        const Result<int> done = execute(target, head + list.join(QStringLiteral(", ")), binds);
-        if (!done)
-            return done.error();
-        written += int(end - start);
-        start = end;
-    }
-    if (Result<void> committed = transaction->commit(); !committed)
-        return committed.error();
-    return written;
-}
-
 Result<int> updateBatch(Connection &target, const QString &table, const QString &keyColumn,
     const QStringList &columns, const QList<KeyedValues> &rows)
 {
@@ -211,36 +127,35 @@ Result<int> updateBatch(Connection &target, const QString &table, const QString 
     int changed = 0;
     const bool rowByRow
         = target.dialect() == Dialect::Access || target.dialect() == Dialect::Unknown;
-    const int perStatement = rowByRow ? 1 : rowsPerStatement(target.dialect(), columns.size() + 1);
+    StatementBounds bounds = statementBounds(target.dialect());
+    if (rowByRow)
+        bounds.rows = 1;
+    QList<qint64> rowBytes;
+    for (const KeyedValues &row : rows)
+        rowBytes << valueBytes(row.values);
     const QString rowText = valuesRow(target.dialect(), *types);
     qsizetype start = 0;
-    while (start < rows.size()) {
-        qsizetype end = start;
-        qint64 bytes = 0;
-        while (end < rows.size() && end - start < perStatement
-            && (end == start || bytes + valueBytes(rows.at(end).values) <= kStatementBytes)) {
-            bytes += valueBytes(rows.at(end).values);
-            ++end;
-        }
-        Result<int> done = 0;
-        if (rowByRow) {
-            QList<Field> fields;
-            for (int i = 0; i < columns.size(); ++i)
-                fields << Field { columns.at(i), rows.at(start).values.value(i) };
-            done = updateRows(
-                target, table, fields, keyColumn + QStringLiteral(" = ?"), { rows.at(start).key });
-        } else {
+    for (const qsizetype end : statementEnds(bounds, columns.size() + 1, rowBytes)) {
+        const auto update = [&]() -> Result<int> {
+            if (rowByRow) {
+                QList<Field> fields;
+                for (int i = 0; i < columns.size(); ++i)
+                    fields << Field { columns.at(i), rows.at(start).values.value(i) };
+                return updateRows(target, table, fields, keyColumn + QStringLiteral(" = ?"),
+                    { rows.at(start).key });
+            }
             QStringList list;
             QVariantList binds;
             for (qsizetype i = start; i < end; ++i) {
                 list << rowText;
                 binds << rows.at(i).key << rows.at(i).values;
             }
-            done = execute(target,
+            return execute(target,
                 updateStatement(
                     target.dialect(), table, keyColumn, columns, list.join(QStringLiteral(", "))),
                 binds);
-        }
+        };
+        const Result<int> done = update();
         if (!done)
             return done.error();
         changed += qMax(0, done.value());
