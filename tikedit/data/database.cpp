@@ -10,6 +10,12 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 const QLatin1String kSqlitePrefix("sqlite:");
@@ -85,6 +91,26 @@ bool isDuplicateKey(const QSqlError &error)
             QLatin1String("duplicate key value violates unique constraint"), Qt::CaseInsensitive);
 }
 
+// A statement ended by a time-out: PostgreSQL's statement_timeout, SQL Server's lock time-out
+// (1222), the ODBC query time-out (HYT00, "Query timeout expired") and SQLite's busy wait.
+bool isTimeout(const QSqlError &error)
+{
+    static const QLatin1String markers[] = {
+        QLatin1String("statement timeout"),
+        QLatin1String("Query timeout expired"),
+        QLatin1String("Lock request time out"),
+        QLatin1String("HYT00"),
+        QLatin1String("database is locked"),
+    };
+    const QString text = error.text();
+    for (const QLatin1String &marker : markers) {
+        if (text.contains(marker, Qt::CaseInsensitive))
+            return true;
+    }
+    return error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).trimmed()
+        == QLatin1String("1222");
+}
+
 bool isSqliteDiskFailure(const QSqlError &error)
 {
     bool ok = false;
@@ -103,6 +129,26 @@ QString odbcValue(const QString &value)
     QString braced = value;
     braced.replace(QLatin1String("}"), QLatin1String("}}"));
     return QLatin1Char('{') + braced + QLatin1Char('}');
+}
+
+// The statement run once after connecting: FreeTDS cuts long texts and pictures at its default
+// text size without SET TEXTSIZE; the server's own statement (PostgreSQL) or lock (SQL Server)
+// time-out ends a wait the server can still answer, with its own text.
+QString sessionSetup(Dialect dialect, int statementTimeoutSeconds)
+{
+    const QString milliseconds = QString::number(qint64(statementTimeoutSeconds) * 1000);
+    switch (dialect) {
+    case Dialect::SqlServer:
+        return statementTimeoutSeconds > 0
+            ? QStringLiteral("SET TEXTSIZE 2147483647; SET LOCK_TIMEOUT ") + milliseconds
+            : QStringLiteral("SET TEXTSIZE 2147483647");
+    case Dialect::PostgreSql:
+        return statementTimeoutSeconds > 0
+            ? QStringLiteral("SET statement_timeout = ") + milliseconds
+            : QString();
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -156,7 +202,7 @@ Error errorFromSql(const QSqlError &error, SqlPhase phase)
     // QSQLITE files every failed step as a connection error, a refused row too.
     if (isDuplicateKey(error))
         return { kErrorDuplicateKey, text };
-    if (isLinkFailure(error) || isSqliteDiskFailure(error))
+    if (isLinkFailure(error) || isSqliteDiskFailure(error) || isTimeout(error))
         return { kErrorNetwork, text };
     // ODBC reports "native;native" when several diagnostics came back; the first one counts.
     bool ok = false;
@@ -205,11 +251,14 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
             failure = errorFromSql(db.lastError(), SqlPhase::Opening);
         } else {
             connection.m_dialect = dialectOf(db);
-            if (connection.m_dialect == Dialect::SqlServer) {
-                // Without it FreeTDS cuts long texts and pictures at its default text size.
-                QSqlQuery textSize(db);
-                if (!textSize.exec(QStringLiteral("SET TEXTSIZE 2147483647")))
-                    failure = errorFromSql(textSize.lastError(), SqlPhase::Opening);
+            if (odbc)
+                connection.m_statementTimeoutSeconds = options.statementTimeoutSeconds;
+            const QString setup
+                = sessionSetup(connection.m_dialect, options.statementTimeoutSeconds);
+            if (!setup.isEmpty()) {
+                QSqlQuery session(db);
+                if (!session.exec(setup))
+                    failure = errorFromSql(session.lastError(), SqlPhase::Opening);
             }
         }
     }
@@ -221,6 +270,8 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
 Connection::Connection(Connection &&other) noexcept
     : m_name(std::exchange(other.m_name, QString()))
     , m_dialect(other.m_dialect)
+    , m_statementTimeoutSeconds(other.m_statementTimeoutSeconds)
+    , m_abandoned(other.m_abandoned)
 { }
 
 Connection &Connection::operator=(Connection &&other) noexcept
@@ -229,8 +280,51 @@ Connection &Connection::operator=(Connection &&other) noexcept
         release();
         m_name = std::exchange(other.m_name, QString());
         m_dialect = other.m_dialect;
+        m_statementTimeoutSeconds = other.m_statementTimeoutSeconds;
+        m_abandoned = other.m_abandoned;
     }
     return *this;
+}
+
+bool Connection::runWithinBound(const std::function<void()> &work)
+{
+    if (m_abandoned)
+        return false;
+    if (m_statementTimeoutSeconds <= 0) {
+        work();
+        return true;
+    }
+    // Shared with the worker, which may outlive this call when the bound passes.
+    struct Call
+    {
+        std::function<void()> work;
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    auto call = std::make_shared<Call>();
+    call->work = work;
+    std::thread([call] {
+        call->work();
+        call->work = nullptr; // what it holds is let go before the caller goes on
+        const std::lock_guard lock(call->mutex);
+        call->done = true;
+        call->finished.notify_all();
+    }).detach();
+    std::unique_lock lock(call->mutex);
+    const auto bound = std::chrono::seconds(m_statementTimeoutSeconds + kSilentLinkGraceSeconds);
+    if (call->finished.wait_for(lock, bound, [&call] { return call->done; }))
+        return true;
+    m_abandoned = true;
+    return false;
+}
+
+Error Connection::boundExceeded() const
+{
+    return { kErrorNetwork,
+        QStringLiteral(
+            "服务器在 %1 秒内没有回应，连接可能已经断开。这次操作没有完成，请检查网络后重试。")
+            .arg(m_statementTimeoutSeconds + kSilentLinkGraceSeconds) };
 }
 
 Connection::~Connection()
@@ -247,6 +341,11 @@ void Connection::release()
 {
     if (m_name.isEmpty())
         return;
+    // A call stuck in the driver still uses the connection: it is left to it, not closed.
+    if (m_abandoned) {
+        m_name.clear();
+        return;
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -267,6 +366,8 @@ Result<Connection> openLocal(const Settings &settings)
     const bool fresh = sqlite && (!file.exists() || file.size() == 0);
     OpenOptions options;
     options.createSqliteFile = true;
+    options.timeoutSeconds = kLocalBusyTimeoutSeconds;
+    options.statementTimeoutSeconds = settings.statementTimeoutSeconds;
     Result<Connection> connection = Connection::open(filled, options);
     if (!connection)
         return connection;
@@ -299,5 +400,6 @@ Result<Connection> openServer(const Settings &settings, const QString &address, 
         { settings.homeFolder, address, settings.serverLogin, settings.serverPassword });
     OpenOptions options;
     options.timeoutSeconds = timeoutSeconds;
+    options.statementTimeoutSeconds = settings.statementTimeoutSeconds;
     return Connection::open(filled, options);
 }

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
+
 struct Settings;
 
 // The SQL flavour behind a connection; it decides how a new row's id is read back.
@@ -14,6 +16,12 @@ enum class Dialect { Sqlite, PostgreSql, SqlServer, Access, Unknown };
 // Time-outs for opening a server connection, in seconds.
 inline constexpr int kServerTimeoutSeconds = 30;
 inline constexpr int kConnectivityTimeoutSeconds = 10;
+// How long the local database waits for a lock held by another program: short, because it is
+// asked on every type tick while the user works.
+inline constexpr int kLocalBusyTimeoutSeconds = 2;
+// A server statement has this much longer than its own bound before the link counts as dead:
+// the server's own time-out, with its text, comes first when the server can still answer.
+inline constexpr int kSilentLinkGraceSeconds = 3;
 
 // A server address "host,port" split into its halves; port "1433" when none is given.
 struct ServerAddress
@@ -43,6 +51,9 @@ struct OpenOptions
 {
     int timeoutSeconds = kServerTimeoutSeconds; // login time-out (ODBC) / busy time-out (SQLite)
     bool createSqliteFile = false; // false: a missing SQLite file is "cannot connect"
+    // Longest run of one statement (ODBC): the server's statement time-out, and the wait for a
+    // link that has gone silent. 0: unbounded.
+    int statementTimeoutSeconds = 0;
 };
 
 // One database connection owned by one command. The underlying QSqlDatabase has a unique
@@ -68,12 +79,24 @@ public:
     // The connection's unique QSqlDatabase name.
     QString name() const { return m_name; }
 
+    // Runs work, a call into this connection's driver, within the statement bound: on its own
+    // thread while this one waits, so that a link gone silent (which no driver notices while it
+    // waits for an answer) ends at the bound. False when the bound passed: work may still be
+    // stuck in the driver, so the connection is given up (never used or closed again) and every
+    // later call fails at once. work must hold copies, never references to the caller's stack.
+    // Without a bound (SQLite, where the busy time-out bounds every wait) work runs here.
+    [[nodiscard]] bool runWithinBound(const std::function<void()> &work);
+    // The error of a call that ran out of the bound (number 3043).
+    Error boundExceeded() const;
+
 private:
     Connection() = default;
     void release();
 
     QString m_name;
     Dialect m_dialect = Dialect::Unknown;
+    int m_statementTimeoutSeconds = 0;
+    bool m_abandoned = false;
 };
 
 // Opens the local database of settings.homeFolder from the local template; a missing or
@@ -81,8 +104,9 @@ private:
 // stays untouched.
 Result<Connection> openLocal(const Settings &settings);
 
-// Opens the server at "host,port" from the settings' server template with its login; a
-// missing SQLite file behind a server template is "cannot connect", never created.
+// Opens the server at "host,port" from the settings' server template with its login, its
+// statements bounded by settings.statementTimeoutSeconds; a missing SQLite file behind a server
+// template is "cannot connect", never created.
 Result<Connection> openServer(
     const Settings &settings, const QString &address, int timeoutSeconds = kServerTimeoutSeconds);
 
@@ -90,6 +114,7 @@ Result<Connection> openServer(
 enum class SqlPhase { Opening, Statement };
 
 // An Error from a driver error. While opening every failure is 3704; during a statement a
-// lost link is 3043, a row refused by a unique index 3022, anything else the driver's native
-// number (-1 when it gives none).
+// lost link or a time-out (the server's statement time-out, a lock wait, SQLite's busy wait) is
+// 3043, a row refused by a unique index 3022, anything else the driver's native number (-1 when
+// it gives none).
 Error errorFromSql(const QSqlError &error, SqlPhase phase);

@@ -2,24 +2,46 @@
 
 #include <QSqlQuery>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
-Result<void> run(QSqlQuery &query, const QString &sql, const QVariantList &binds)
+// The statement, prepared, bound and run within the connection's bound: every step may wait on
+// the server or on the driver's lock of a connection given up earlier. The query is shared with
+// the worker, so one left behind by a silent link keeps what it uses alive.
+Result<std::shared_ptr<QSqlQuery>> run(
+    Connection &connection, const QString &sql, const QVariantList &binds)
 {
-    query.setForwardOnly(true);
-    bool ok = false;
-    if (binds.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &value : binds)
-                query.addBindValue(value);
-            ok = query.exec();
-        }
-    }
-    if (!ok)
-        return errorFromSql(query.lastError(), SqlPhase::Statement);
+    auto query = std::make_shared<QSqlQuery>(connection.database());
+    query->setForwardOnly(true);
+    auto ok = std::make_shared<bool>(false);
+    const bool inTime = connection.runWithinBound([ok, query, sql, binds] {
+        if (!query->prepare(sql))
+            return;
+        for (const QVariant &value : binds)
+            query->addBindValue(value);
+        *ok = query->exec();
+    });
+    if (!inTime)
+        return connection.boundExceeded();
+    if (!*ok)
+        return errorFromSql(query->lastError(), SqlPhase::Statement);
+    return query;
+}
+
+// A commit or rollback, bounded like a statement.
+Result<void> endTransaction(Connection &connection, bool commit)
+{
+    auto ok = std::make_shared<bool>(false);
+    auto error = std::make_shared<QSqlError>();
+    if (!connection.runWithinBound([ok, error, commit, db = connection.database()]() mutable {
+            *ok = commit ? db.commit() : db.rollback();
+            *error = db.lastError();
+        }))
+        return connection.boundExceeded();
+    if (!*ok)
+        return errorFromSql(*error, SqlPhase::Statement);
     return {};
 }
 
@@ -178,10 +200,10 @@ QString likeExact(const QString &column)
 
 Result<int> execute(Connection &connection, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query(connection.database());
-    if (Result<void> done = run(query, sql, binds); !done)
-        return done.error();
-    return query.numRowsAffected();
+    const auto query = run(connection, sql, binds);
+    if (!query)
+        return query.error();
+    return (*query)->numRowsAffected();
 }
 
 Result<QList<Row>> selectRows(Connection &connection, const QString &sql, const QVariantList &binds)
@@ -222,9 +244,10 @@ Result<QVariant> selectValue(Connection &connection, const QString &sql, const Q
 Result<void> forEachRow(Connection &connection, const QString &sql, const QVariantList &binds,
     const std::function<bool(const Row &)> &visit)
 {
-    QSqlQuery query(connection.database());
-    if (Result<void> done = run(query, sql, binds); !done)
-        return done;
+    const auto ran = run(connection, sql, binds);
+    if (!ran)
+        return ran.error();
+    QSqlQuery &query = **ran;
     const QStringList names = columnNames(query);
     while (query.next()) {
         if (!visit(currentRow(query, names)))
@@ -267,14 +290,16 @@ Result<qint64> insertRow(Connection &connection, const QString &table, const QLi
         return Error { kErrorUnknown, QStringLiteral("无法识别数据库类型，读不到新行的编号") };
     }
 
-    QSqlQuery query(connection.database());
-    if (Result<void> done = run(query, sql, valuesOf(fields)); !done)
-        return done.error();
+    auto ran = run(connection, sql, valuesOf(fields));
+    if (!ran)
+        return ran.error();
     if (!lastId.isEmpty()) {
-        query.finish();
-        if (Result<void> done = run(query, lastId, {}); !done)
-            return done.error();
+        (*ran)->finish();
+        ran = run(connection, lastId, {});
+        if (!ran)
+            return ran.error();
     }
+    QSqlQuery &query = **ran;
     if (!query.next()) {
         if (Result<void> failed = fetchFailure(query); !failed)
             return failed.error();
@@ -336,9 +361,15 @@ Result<int> updateRows(Connection &connection, const QString &table, const QList
 
 Result<Transaction> Transaction::begin(Connection &connection)
 {
-    QSqlDatabase db = connection.database();
-    if (!db.transaction())
-        return errorFromSql(db.lastError(), SqlPhase::Statement);
+    auto ok = std::make_shared<bool>(false);
+    auto error = std::make_shared<QSqlError>();
+    if (!connection.runWithinBound([ok, error, db = connection.database()]() mutable {
+            *ok = db.transaction();
+            *error = db.lastError();
+        }))
+        return connection.boundExceeded();
+    if (!*ok)
+        return errorFromSql(*error, SqlPhase::Statement);
     return Transaction(&connection);
 }
 
@@ -349,21 +380,16 @@ Transaction::Transaction(Transaction &&other) noexcept
 Transaction::~Transaction()
 {
     if (m_connection)
-        m_connection->database().rollback();
+        (void)endTransaction(*m_connection, false);
 }
 
 Result<void> Transaction::commit()
 {
     if (!m_connection)
         return Error { kErrorUnknown, QStringLiteral("事务已经结束") };
-    QSqlDatabase db = m_connection->database();
-    const bool ok = db.commit();
-    const QSqlError error = db.lastError();
-    if (!ok) {
-        db.rollback();
-        m_connection = nullptr;
-        return errorFromSql(error, SqlPhase::Statement);
-    }
-    m_connection = nullptr;
-    return {};
+    Connection &connection = *std::exchange(m_connection, nullptr);
+    const Result<void> committed = endTransaction(connection, true);
+    if (!committed)
+        (void)endTransaction(connection, false);
+    return committed;
 }

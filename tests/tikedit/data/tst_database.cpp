@@ -4,9 +4,11 @@
 
 #include "error_text.h"
 #include "postgres_fixture.h"
+#include "silent_proxy.h"
 #include "sqlite_home_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTcpServer>
@@ -271,6 +273,86 @@ private slots:
 
         QVERIFY(home.createServer(QStringLiteral("127.0.0.1,1")).ok());
         QVERIFY(openServer(home.settings(), QStringLiteral("127.0.0.1,1")).ok());
+    }
+
+    // A bound is what matters here, not speed: each wait must end long before the 30 s it would
+    // take unbounded, and say why.
+    void lockHeldByAnotherSessionEndsAtTheBound()
+    {
+        QUELVO_REQUIRE_POSTGRES(m_pg);
+        SqliteHome home;
+        Result<Connection> holder = m_pg.open();
+        QVERIFY(holder.ok());
+        auto held = Transaction::begin(*holder);
+        QVERIFY(held.ok());
+        QVERIFY(execute(*holder, QStringLiteral("LOCK TABLE users IN ACCESS EXCLUSIVE MODE")).ok());
+
+        Settings settings = m_pg.settings(home.path());
+        settings.statementTimeoutSeconds = 1;
+        Result<Connection> server = openServer(settings, m_pg.address());
+        QVERIFY2(server.ok(), qPrintable(errorText(server)));
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QVariant> count
+            = selectValue(*server, QStringLiteral("select count(*) from users"));
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(!count.ok());
+        QCOMPARE(count.error().number, kErrorNetwork);
+        // The server's own time-out, with its text.
+        QVERIFY2(count.error().message.contains(QStringLiteral("statement timeout")),
+            qPrintable(count.error().message));
+        // The connection is still good for the next statement.
+        QVERIFY(selectValue(*server, QStringLiteral("select count(*) from alltype")).ok());
+    }
+
+    void silentLinkEndsAtTheBound()
+    {
+        QUELVO_REQUIRE_POSTGRES(m_pg);
+        SqliteHome home;
+        const ServerAddress real = splitAddress(m_pg.address());
+        SilentProxy proxy;
+        QVERIFY(proxy.start(real.host, real.port.toUShort()));
+        Settings settings = m_pg.settings(home.path());
+        settings.statementTimeoutSeconds = 1;
+        Result<Connection> server
+            = openServer(settings, QStringLiteral("127.0.0.1,%1").arg(proxy.port()));
+        QVERIFY2(server.ok(), qPrintable(errorText(server)));
+        QVERIFY(selectValue(*server, QStringLiteral("select 1")).ok());
+
+        proxy.goSilent();
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QVariant> stuck = selectValue(*server, QStringLiteral("select 2"));
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(!stuck.ok());
+        QCOMPARE(stuck.error().number, kErrorNetwork);
+        QVERIFY2(stuck.error().message.startsWith(QStringLiteral("服务器在 4 秒内没有回应")),
+            qPrintable(stuck.error().message));
+        // Given up: later statements fail at once instead of waiting again.
+        clock.restart();
+        QCOMPARE(execute(*server, QStringLiteral("select 3")).error().number, kErrorNetwork);
+        QVERIFY(clock.elapsed() < 1000);
+    }
+
+    void localLockWaitIsShort()
+    {
+        SqliteHome home;
+        QVERIFY(home.openLocal().ok());
+        Result<Connection> holder = home.openLocal();
+        QVERIFY(holder.ok());
+        QVERIFY(execute(*holder, QStringLiteral("BEGIN EXCLUSIVE")).ok());
+        Result<Connection> local = home.openLocal();
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QVariant> count = local
+            ? selectValue(*local, QStringLiteral("select count(*) from timu"))
+            : Result<QVariant>(local.error());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!count.ok());
+        QCOMPARE(count.error().number, kErrorNetwork);
+        QVERIFY2(count.error().message.contains(QStringLiteral("locked")),
+            qPrintable(count.error().message));
+        QVERIFY(execute(*holder, QStringLiteral("ROLLBACK")).ok());
     }
 
     void openServerUsesTemplateAndLogin()
