@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
 QString questionKey(const Row &row, Dialect dialect)
@@ -27,22 +29,123 @@ QVariantList questionTexts(const QList<Row> &page)
     return texts;
 }
 
+// How a page row compares with the target: one the pass changes (or copies), one already
+// the same there, or one with no counterpart to look at.
+enum class RowMatch { Changed, Same, Unmatched };
+
+// Where a question pass got to.
+struct QuestionPass
+{
+    qint64 changed = 0;
+    qint64 processed = 0;
+    qint64 sametimu = 0; // unchanged rows since the last change
+    Error failure;
+    bool cancelled = false;
+    bool stopped = false;
+    QString stopCaption; // the caption the stopping row started with
+};
+
+// What a pass does with each page of the source's questions.
+struct PageSteps
+{
+    QString pageColumns;
+    QString foundColumns;
+    // Sees the target's rows with the page's question texts before the page's rows.
+    std::function<void(const QList<Row> &found)> startPage;
+    std::function<RowMatch(const Row &row)> matchRow;
+    // Writes what the page changed (not on a dry run).
+    std::function<Result<void>()> writePage;
+};
+
+// Runs a pass page by page over the source's questions until they end, a statement fails,
+// more than limit rows in a row are the same, or the user cancels.
+void runQuestionPages(QuestionPass &pass, Connection &source, Connection &target, qint64 limit,
+    const SyncControl &control, const std::function<QString()> &progressCaption,
+    const PageSteps &steps)
+{
+    qint64 total = 0;
+    if (Result<QVariant> count = selectValue(source, QStringLiteral("SELECT COUNT(*) FROM timu")))
+        total = count->toLongLong();
+    else
+        pass.failure = count.error();
+
+    QuestionPages pages(source, steps.pageColumns);
+    while (pass.failure.number == 0 && !pass.stopped && !pass.cancelled) {
+        Result<QList<Row>> page = pages.next();
+        if (!page) {
+            pass.failure = page.error();
+            break;
+        }
+        if (page->isEmpty())
+            break;
+        Result<QList<Row>> found
+            = questionsWithTexts(target, steps.foundColumns, questionTexts(*page));
+        if (!found) {
+            pass.failure = found.error();
+            break;
+        }
+        steps.startPage(*found);
+        for (const Row &row : *page) {
+            ++pass.processed;
+            pass.stopCaption = progressCaption();
+            switch (steps.matchRow(row)) {
+            case RowMatch::Changed:
+                ++pass.changed;
+                pass.sametimu = 0;
+                break;
+            case RowMatch::Same:
+                ++pass.sametimu;
+                break;
+            case RowMatch::Unmatched:
+                break;
+            }
+            if (pass.sametimu > limit) {
+                pass.stopped = true;
+                break;
+            }
+        }
+        if (!control.dryRun) {
+            if (Result<void> written = steps.writePage(); !written) {
+                pass.failure = written.error();
+                break;
+            }
+        }
+        reportProgress(control, progressCaption(), pass.processed, qMax(total, pass.processed));
+        if (!pass.stopped)
+            pass.cancelled = cancelRequested(control);
+    }
+}
+
 // What a stopped or broken question pass tells the user besides its caption.
-void endWithProblem(PassOutcome &outcome, const QString &what, const Error &failure, bool cancelled,
+void endWithProblem(PassOutcome &outcome, const QString &what, const QuestionPass &pass,
     const QString &reached, const QString &progress)
 {
-    if (failure.number != 0) {
+    if (pass.failure.number != 0) {
         outcome.end = PassEnd::Failed;
         outcome.caption = progress + QStringLiteral(" - 出错，已停止");
-        outcome.message
-            = QStringLiteral("%1时出错：%2\r\n到此为止%3。").arg(what, failure.message, reached)
+        outcome.message = QStringLiteral("%1时出错：%2\r\n到此为止%3。")
+                              .arg(what, pass.failure.message, reached)
             + rerunAdvice();
-    } else if (cancelled) {
+    } else if (pass.cancelled) {
         outcome.end = PassEnd::Cancelled;
         outcome.caption = progress + QStringLiteral(" - 已取消");
         outcome.message
             = QStringLiteral("已取消%1，到此为止%2。").arg(what, reached) + rerunAdvice();
     }
+}
+
+// The dry run's account of a pass that did not fail: "<what>，<looked> N 道题，<plan> M 道".
+void previewPass(PassOutcome &outcome, const QString &what, const QString &looked,
+    const QString &plan, const QuestionPass &pass)
+{
+    setPreview(outcome,
+        QStringLiteral("%1，%2 %3 道题，%4 %5 道%6")
+            .arg(what, looked)
+            .arg(pass.processed)
+            .arg(plan)
+            .arg(pass.changed)
+            .arg(pass.stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(pass.sametimu)
+                              : QString()));
 }
 
 } // namespace
@@ -68,227 +171,140 @@ PassOutcome syncQuestions(
 {
     const QString progressText = toRight ? QStringLiteral(")正在向右同步题目[timu]..")
                                          : QStringLiteral(")正在向左同步题目[timu]..");
-    qint64 created = 0;
-    qint64 processed = 0;
-    qint64 sametimu = 0;
+    QuestionPass pass;
     const auto progressCaption = [&] {
-        return QString::number(created) + QLatin1Char('/') + QString::number(processed)
-            + QStringLiteral("/连续相同") + QString::number(sametimu) + progressText;
+        return QString::number(pass.changed) + QLatin1Char('/') + QString::number(pass.processed)
+            + QStringLiteral("/连续相同") + QString::number(pass.sametimu) + progressText;
     };
-
-    Error failure;
-    bool cancelled = false;
-    bool stopped = false;
-    QString stopCaption;
-    qint64 total = 0;
-    if (Result<QVariant> count = selectValue(source, QStringLiteral("SELECT COUNT(*) FROM timu")))
-        total = count->toLongLong();
-    else
-        failure = count.error();
 
     // Keys copied by this pass: on a dry run they are not on the target, yet count as there.
     QSet<QString> copied;
-    QuestionPages pages(source, QStringLiteral("*"));
-    while (failure.number == 0 && !stopped && !cancelled) {
-        Result<QList<Row>> page = pages.next();
-        if (!page) {
-            failure = page.error();
-            break;
-        }
-        if (page->isEmpty())
-            break;
-        Result<QList<Row>> found = questionsWithTexts(
-            target, QStringLiteral("id, mantype, QUESTION, Qtype"), questionTexts(*page));
-        if (!found) {
-            failure = found.error();
-            break;
-        }
-        QSet<QString> present;
-        for (const Row &row : *found)
-            present.insert(questionKey(row, target.dialect()));
-
-        QList<QVariantList> batch;
-        for (const Row &row : *page) {
-            ++processed;
-            // The caption a row starts with is the one a stop extends.
-            stopCaption = progressCaption();
+    QSet<QString> present;
+    QList<QVariantList> batch;
+    const PageSteps steps { QStringLiteral("*"), QStringLiteral("id, mantype, QUESTION, Qtype"),
+        [&](const QList<Row> &found) {
+            present.clear();
+            batch.clear();
+            for (const Row &row : found)
+                present.insert(questionKey(row, target.dialect()));
+        },
+        [&](const Row &row) {
             const QString key = questionKey(row, target.dialect());
-            if (!present.contains(key) && !copied.contains(key)) {
-                ++created;
-                copied.insert(key);
-                QVariantList values;
-                values.reserve(kQuestionColumns.size());
-                for (const QString &column : kQuestionColumns)
-                    values << row.value(column);
-                batch << values;
-                sametimu = 0;
-            } else {
-                ++sametimu;
-            }
-            if (sametimu > limit) {
-                stopped = true;
-                break;
-            }
-        }
-        if (!control.dryRun) {
-            if (Result<int> written
+            if (present.contains(key) || copied.contains(key))
+                return RowMatch::Same;
+            copied.insert(key);
+            QVariantList values;
+            values.reserve(kQuestionColumns.size());
+            for (const QString &column : kQuestionColumns)
+                values << row.value(column);
+            batch << values;
+            return RowMatch::Changed;
+        },
+        [&]() -> Result<void> {
+            const Result<int> written
                 = insertRowBatches(target, QStringLiteral("timu"), kQuestionColumns, batch);
-                !written) {
-                failure = written.error();
-                created -= batch.size(); // the batch was rolled back whole
-                break;
+            if (!written) {
+                pass.changed -= batch.size(); // the batch was rolled back whole
+                return written.error();
             }
-        }
-        reportProgress(control, progressCaption(), processed, qMax(total, processed));
-        if (!stopped)
-            cancelled = cancelRequested(control);
-    }
+            return {};
+        } };
+    runQuestionPages(pass, source, target, limit, control, progressCaption, steps);
 
     PassOutcome outcome;
     const QString what = toRight ? QStringLiteral("向右同步题目") : QStringLiteral("向左同步题目");
     const QString reached
-        = QStringLiteral("已比对 %1 道题，创建新题目 %2 道").arg(processed).arg(created);
-    if (failure.number != 0 || cancelled) {
-        endWithProblem(outcome, what, failure, cancelled, reached, progressCaption());
-    } else if (stopped) {
+        = QStringLiteral("已比对 %1 道题，创建新题目 %2 道").arg(pass.processed).arg(pass.changed);
+    if (pass.failure.number != 0 || pass.cancelled) {
+        endWithProblem(outcome, what, pass, reached, progressCaption());
+    } else if (pass.stopped) {
         outcome.end = PassEnd::Stopped;
-        outcome.caption = stopCaption + QStringLiteral(" - 连续相同") + QString::number(sametimu)
-            + QStringLiteral("，程序已自动中止...");
+        outcome.caption = pass.stopCaption + QStringLiteral(" - 连续相同")
+            + QString::number(pass.sametimu) + QStringLiteral("，程序已自动中止...");
     } else {
         outcome.caption = (toRight ? QStringLiteral("向右同步成功，共创建新题目:")
                                    : QStringLiteral("向左同步成功，共创建新题目:"))
-            + QString::number(created) + QStringLiteral("(全部题库)");
+            + QString::number(pass.changed) + QStringLiteral("(全部题库)");
     }
-    if (control.dryRun && outcome.end != PassEnd::Failed) {
-        const QString preview
-            = QStringLiteral("%1，比对 %2 道题，将创建新题目 %3 道%4")
-                  .arg(what)
-                  .arg(processed)
-                  .arg(created)
-                  .arg(stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(sametimu)
-                               : QString());
-        setPreview(outcome, preview);
-    }
+    if (control.dryRun && outcome.end != PassEnd::Failed)
+        previewPass(outcome, what, QStringLiteral("比对"), QStringLiteral("将创建新题目"), pass);
     return outcome;
 }
 
 PassOutcome syncQuestionBanks(
     Connection &left, Connection &right, qint64 limit, const SyncControl &control)
 {
-    qint64 changed = 0;
-    qint64 processed = 0;
-    qint64 sametimu = 0;
+    QuestionPass pass;
     const auto progressCaption = [&] {
-        return QString::number(changed) + QLatin1Char('/') + QString::number(processed)
-            + QStringLiteral("/连续相同") + QString::number(sametimu)
+        return QString::number(pass.changed) + QLatin1Char('/') + QString::number(pass.processed)
+            + QStringLiteral("/连续相同") + QString::number(pass.sametimu)
             + QStringLiteral(")正在向右同步题目题库名称[timu]..");
     };
 
-    Error failure;
-    bool cancelled = false;
-    bool stopped = false;
-    QString stopCaption;
-    qint64 total = 0;
-    if (Result<QVariant> count = selectValue(left, QStringLiteral("SELECT COUNT(*) FROM timu")))
-        total = count->toLongLong();
-    else
-        failure = count.error();
-
     // Bank names this pass gave right rows (by id): on a dry run the server still has the old.
     QHash<qint64, QVariant> renamed;
-    QuestionPages pages(left, QStringLiteral("id, mantype, QUESTION"));
-    while (failure.number == 0 && !stopped && !cancelled) {
-        Result<QList<Row>> page = pages.next();
-        if (!page) {
-            failure = page.error();
-            break;
-        }
-        if (page->isEmpty())
-            break;
-        Result<QList<Row>> found = questionsWithTexts(
-            right, QStringLiteral("id, mantype, QUESTION"), questionTexts(*page));
-        if (!found) {
-            failure = found.error();
-            break;
-        }
-        // The first right row of each text, in id order.
-        QHash<QString, Row> first;
-        for (const Row &row : *found) {
-            const QString key = matchKey(row.value(QStringLiteral("QUESTION")), right.dialect());
-            if (!first.contains(key))
-                first.insert(key, row);
-        }
-
-        QList<KeyedValues> batch;
-        QHash<qint64, int> inBatch;
-        for (const Row &row : *page) {
-            ++processed;
-            // The caption a row starts with is the one a stop extends.
-            stopCaption = progressCaption();
+    QHash<QString, Row> first; // the first right row of each text, in id order
+    QList<KeyedValues> batch;
+    QHash<qint64, int> inBatch;
+    const PageSteps steps { QStringLiteral("id, mantype, QUESTION"),
+        QStringLiteral("id, mantype, QUESTION"),
+        [&](const QList<Row> &found) {
+            first.clear();
+            batch.clear();
+            inBatch.clear();
+            for (const Row &row : found) {
+                const QString key
+                    = matchKey(row.value(QStringLiteral("QUESTION")), right.dialect());
+                if (!first.contains(key))
+                    first.insert(key, row);
+            }
+        },
+        [&](const Row &row) {
             const auto match
                 = first.constFind(matchKey(row.value(QStringLiteral("QUESTION")), right.dialect()));
-            if (match != first.constEnd()) {
-                const qint64 id = match->integer(QStringLiteral("id"));
-                const QVariant rightBank = renamed.contains(id)
-                    ? renamed.value(id)
-                    : match->value(QStringLiteral("mantype"));
-                const QVariant leftBank = row.value(QStringLiteral("mantype"));
-                if (!leftBank.isNull() && !rightBank.isNull()
-                    && leftBank.toString() != rightBank.toString()) {
-                    ++changed;
-                    renamed.insert(id, leftBank);
-                    if (const auto at = inBatch.constFind(id); at != inBatch.constEnd()) {
-                        batch[*at].values = { leftBank };
-                    } else {
-                        inBatch.insert(id, int(batch.size()));
-                        batch << KeyedValues { id, { leftBank } };
-                    }
-                    sametimu = 0;
-                } else {
-                    ++sametimu;
-                }
+            if (match == first.constEnd())
+                return RowMatch::Unmatched;
+            const qint64 id = match->integer(QStringLiteral("id"));
+            const QVariant rightBank = renamed.contains(id)
+                ? renamed.value(id)
+                : match->value(QStringLiteral("mantype"));
+            const QVariant leftBank = row.value(QStringLiteral("mantype"));
+            if (leftBank.isNull() || rightBank.isNull()
+                || leftBank.toString() == rightBank.toString())
+                return RowMatch::Same;
+            renamed.insert(id, leftBank);
+            if (const auto at = inBatch.constFind(id); at != inBatch.constEnd()) {
+                batch[*at].values = { leftBank };
+            } else {
+                inBatch.insert(id, int(batch.size()));
+                batch << KeyedValues { id, { leftBank } };
             }
-            if (sametimu > limit) {
-                stopped = true;
-                break;
-            }
-        }
-        if (!control.dryRun) {
-            if (Result<int> written = updateBatch(right, QStringLiteral("timu"),
-                    QStringLiteral("id"), { QStringLiteral("mantype") }, batch);
-                !written) {
-                failure = written.error();
-                break;
-            }
-        }
-        reportProgress(control, progressCaption(), processed, qMax(total, processed));
-        if (!stopped)
-            cancelled = cancelRequested(control);
-    }
+            return RowMatch::Changed;
+        },
+        [&]() -> Result<void> {
+            const Result<int> written = updateBatch(right, QStringLiteral("timu"),
+                QStringLiteral("id"), { QStringLiteral("mantype") }, batch);
+            if (!written)
+                return written.error();
+            return {};
+        } };
+    runQuestionPages(pass, left, right, limit, control, progressCaption, steps);
 
     PassOutcome outcome;
     const QString what = QStringLiteral("向右同步题目题库名称");
-    const QString reached = QStringLiteral("已搜索 %1 道题").arg(processed);
-    if (failure.number != 0 || cancelled) {
-        endWithProblem(outcome, what, failure, cancelled, reached, progressCaption());
-    } else if (stopped) {
+    const QString reached = QStringLiteral("已搜索 %1 道题").arg(pass.processed);
+    if (pass.failure.number != 0 || pass.cancelled) {
+        endWithProblem(outcome, what, pass, reached, progressCaption());
+    } else if (pass.stopped) {
         outcome.end = PassEnd::Stopped;
-        outcome.caption = stopCaption + QStringLiteral(" - 连续相同") + QString::number(sametimu)
-            + QStringLiteral("，共搜索:") + QString::number(processed)
-            + QStringLiteral("，程序已自动中止...");
+        outcome.caption = pass.stopCaption + QStringLiteral(" - 连续相同")
+            + QString::number(pass.sametimu) + QStringLiteral("，共搜索:")
+            + QString::number(pass.processed) + QStringLiteral("，程序已自动中止...");
     } else {
         outcome.caption = QStringLiteral("向右同步题目题库名称成功，共搜索:")
-            + QString::number(processed) + QStringLiteral("(全部题库)");
+            + QString::number(pass.processed) + QStringLiteral("(全部题库)");
     }
-    if (control.dryRun && outcome.end != PassEnd::Failed) {
-        const QString preview
-            = QStringLiteral("%1，搜索 %2 道题，将改正题库名称 %3 道%4")
-                  .arg(what)
-                  .arg(processed)
-                  .arg(changed)
-                  .arg(stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(sametimu)
-                               : QString());
-        setPreview(outcome, preview);
-    }
+    if (control.dryRun && outcome.end != PassEnd::Failed)
+        previewPass(outcome, what, QStringLiteral("搜索"), QStringLiteral("将改正题库名称"), pass);
     return outcome;
 }

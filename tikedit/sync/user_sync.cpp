@@ -85,6 +85,7 @@ private:
     bool overwrite(Side &source, Side &target, UserPass &pass);
     bool flush(Side &target, QList<QVariantList> &creates, QList<KeyedValues> &overwrites,
         UserPass &pass, qint64 processed, qint64 total);
+    bool fail(UserPass &pass, const Error &error);
     PassOutcome outcome() const;
 
     Side m_left;
@@ -128,13 +129,8 @@ bool UserSync::flush(Side &target, QList<QVariantList> &creates, QList<KeyedValu
             ? insertRowBatches(target.connection, table, kUserColumns, creates)
             : updateBatch(
                 target.connection, table, QStringLiteral("username"), kUserColumns, overwrites);
-        if (!written) {
-            // The batch was rolled back whole: the counts say what is on the server.
-            pass.count -= m_pending;
-            m_failure = written.error();
-            m_failedStage = pass.stage;
-            return false;
-        }
+        if (!written)
+            return fail(pass, written.error());
     }
     m_pending = 0;
     creates.clear();
@@ -142,6 +138,17 @@ bool UserSync::flush(Side &target, QList<QVariantList> &creates, QList<KeyedValu
     reportProgress(m_control, progressCaption(pass, processed), processed, total);
     m_cancelled = cancelRequested(m_control);
     return !m_cancelled;
+}
+
+// Ends the run on an error of the pass. A batch not written was rolled back whole: its rows
+// leave the count, which then says what is on the server.
+bool UserSync::fail(UserPass &pass, const Error &error)
+{
+    pass.count -= m_pending;
+    m_pending = 0;
+    m_failure = error;
+    m_failedStage = pass.stage;
+    return false;
 }
 
 bool UserSync::create(Side &source, Side &target, UserPass &pass)
@@ -167,13 +174,8 @@ bool UserSync::create(Side &source, Side &target, UserPass &pass)
             going = flush(target, batch, none, pass, processed, total);
         return going;
     });
-    if (going && !read) {
-        pass.count -= m_pending;
-        m_pending = 0;
-        m_failure = read.error();
-        m_failedStage = pass.stage;
-        return false;
-    }
+    if (going && !read)
+        return fail(pass, read.error());
     return going && flush(target, batch, none, pass, processed, qMax(total, processed));
 }
 
@@ -217,13 +219,8 @@ bool UserSync::overwrite(Side &source, Side &target, UserPass &pass)
         }
         return going;
     });
-    if (going && !read) {
-        pass.count -= m_pending;
-        m_pending = 0;
-        m_failure = read.error();
-        m_failedStage = pass.stage;
-        return false;
-    }
+    if (going && !read)
+        return fail(pass, read.error());
     return going && flush(target, none, batch, pass, processed, qMax(total, processed));
 }
 
