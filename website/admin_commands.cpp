@@ -129,14 +129,13 @@ int runList(const SiteConfig &config, const QString &kind)
                      .arg(escapeControls(kind)));
         return 2;
     }
-    const auto records = recordFileOf(config).readAll();
-    if (!records) {
-        printErr(records.error().message);
-        return 1;
-    }
-    for (const Record &record : *records) {
+    const Result<void> listed = recordFileOf(config).visit([&wanted](const Record &record) {
         if (wanted.isEmpty() || record.kind == wanted)
             printOut(formatRecord(record));
+    });
+    if (!listed) {
+        printErr(listed.error().message);
+        return 1;
     }
     return 0;
 }

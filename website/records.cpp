@@ -30,7 +30,7 @@ Error writeError(const QString &path, const QString &reason)
     return Error { kErrorUnknown, QStringLiteral("无法写入记录文件 %1：%2").arg(path, reason) };
 }
 
-Result<void> readInto(const QString &path, QList<Record> &records)
+Result<void> visitFile(const QString &path, const std::function<void(const Record &)> &take)
 {
     QFile file(path);
     if (!file.exists())
@@ -51,7 +51,7 @@ Result<void> readInto(const QString &path, QList<Record> &records)
             const QJsonArray keyValue = pair.toArray();
             record.values.append({ keyValue.at(0).toString(), keyValue.at(1).toString() });
         }
-        records.append(record);
+        take(record);
     }
     return {};
 }
@@ -87,14 +87,13 @@ Result<void> RecordFile::append(const Record &record)
     return {};
 }
 
-Result<QList<Record>> RecordFile::readAll() const
+Result<void> RecordFile::visit(const std::function<void(const Record &)> &take) const
 {
-    QList<Record> records;
     for (int generation = m_keep; generation >= 0; --generation) {
-        if (Result<void> read = readInto(rotatedPath(generation), records); !read)
-            return read.error();
+        if (Result<void> read = visitFile(rotatedPath(generation), take); !read)
+            return read;
     }
-    return records;
+    return {};
 }
 
 Result<void> RecordFile::rotate()

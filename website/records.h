@@ -4,9 +4,10 @@
 #include "query_values.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QMutex>
 #include <QString>
+
+#include <functional>
 
 struct SiteConfig;
 
@@ -32,9 +33,10 @@ public:
     // file as it was, so no half line remains.
     Result<void> append(const Record &record);
 
-    // Every record of the rotated files and the file, oldest first; missing files hold none.
-    // Lines that do not parse are skipped.
-    Result<QList<Record>> readAll() const;
+    // Hands every record of the rotated files and the file to take, oldest first, one at a
+    // time (the files may hold hundreds of megabytes); missing files hold none. Lines that do
+    // not parse are skipped.
+    Result<void> visit(const std::function<void(const Record &)> &take) const;
 
 private:
     Result<void> rotate();
