@@ -5,7 +5,7 @@
 # programs go into bin/ together, with that folder beside them:
 #   bin/tikedit, bin/draw, bin/quelvo-site, bin/translations/qtbase_zh_CN.qm
 #   share/applications/*.desktop, share/icons/hicolor/<size>x<size>/apps/*.png  (Linux)
-#   share/quelvo/examples  quelvo-site.example.ini, quelvo-site.service
+#   share/quelvo/examples  tikedit.example.ini, quelvo-site.example.ini, quelvo-site.service
 #   share/quelvo/schema    the server and local database schemas, one .sql per dialect
 #   share/quelvo/demo      the demo's databases and sample paper
 include(GNUInstallDirs)
@@ -36,8 +36,8 @@ else()
 endif()
 
 set(quelvo_share ${CMAKE_INSTALL_DATADIR}/quelvo)
-install(FILES website/quelvo-site.example.ini website/quelvo-site.service
-    DESTINATION ${quelvo_share}/examples)
+install(FILES packaging/tikedit.example.ini website/quelvo-site.example.ini
+    website/quelvo-site.service DESTINATION ${quelvo_share}/examples)
 install(DIRECTORY tikedit/data/schema/ DESTINATION ${quelvo_share}/schema FILES_MATCHING
     PATTERN "*.sql")
 install(DIRECTORY scripts/demo-data/ DESTINATION ${quelvo_share}/demo)

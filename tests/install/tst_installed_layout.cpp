@@ -1,4 +1,5 @@
 #include "authoring/outside_programs.h"
+#include "data/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,7 @@ private slots:
     void tikeditFindsDrawBesideIt();
     void qtChineseTextsSitWhereTheLoaderLooks();
     void desktopEntriesAreValidAndComplete();
+    void exampleSettingsShowTheDefaults();
 
 private:
     QString installed(const QString &program) const;
@@ -234,6 +237,49 @@ void TestInstalledLayout::desktopEntriesAreValidAndComplete()
             QCOMPARE(QImage(icon).size(), QSize(size, size));
         }
     }
+}
+
+void TestInstalledLayout::exampleSettingsShowTheDefaults()
+{
+    // Each key's first line taken off its comment must change nothing: the example shows the
+    // compiled defaults, in a form QSettings reads back whole.
+    QFile example(m_prefix.filePath(QStringLiteral("share/quelvo/examples/tikedit.example.ini")));
+    QVERIFY(example.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(example.readAll()).split(u'\n');
+    const QRegularExpression commentedKey(QStringLiteral("^;([a-z_0-9]+)="));
+    QStringList keys;
+    QString section;
+    for (QString &line : lines) {
+        if (line.startsWith(u'['))
+            section = line.mid(1, line.indexOf(u']') - 1);
+        const QRegularExpressionMatch match = commentedKey.match(line);
+        const QString key = section + u'/' + match.captured(1);
+        if (match.hasMatch() && !keys.contains(key)) {
+            keys << key;
+            line.remove(0, 1);
+        }
+    }
+    QTemporaryDir home;
+    QFile ini(home.filePath(QLatin1String(kSettingsFileName)));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write(lines.join(u'\n').toUtf8());
+    ini.close();
+    QCOMPARE(QSettings(ini.fileName(), QSettings::IniFormat).allKeys().size(), keys.size());
+
+    const Settings read = loadSettings(home.path());
+    const Settings defaults;
+    QCOMPARE(read.problems, QStringList());
+    QCOMPARE(read.mainAddress(), defaults.mainAddress());
+    QCOMPARE(read.backupAddress(), defaults.backupAddress());
+    QCOMPARE(read.serverLogin, defaults.serverLogin);
+    QCOMPARE(read.serverPassword, defaults.serverPassword);
+    QCOMPARE(read.localTemplate, defaults.localTemplate);
+    QCOMPARE(read.serverTemplate, defaults.serverTemplate);
+    QCOMPARE(read.statementTimeoutSeconds, defaults.statementTimeoutSeconds);
+    QCOMPARE(read.websiteUrl, defaults.websiteUrl);
+    QCOMPARE(read.websiteHost, defaults.websiteHost);
+    QCOMPARE(read.keyidConstant, defaults.keyidConstant);
+    QCOMPARE(read.httpTimeoutSeconds, defaults.httpTimeoutSeconds);
 }
 
 QTEST_GUILESS_MAIN(TestInstalledLayout)
