@@ -105,6 +105,7 @@ Form11::Form11(
     connectPictureSlots();
     connectEditingAids();
     connectMaintenance();
+    connectWindows();
 
     open();
     ensurePolished();

@@ -4,6 +4,7 @@
 #include "authoring/editing_aids.h"
 #include "authoring/pasted_question_parser.h"
 #include "authoring/server_link.h"
+#include "editing/edit_window_variables.h"
 
 #include <QHash>
 #include <QWidget>
@@ -106,6 +107,12 @@ private:
     void markOption(int index);
     void resetOptionLabels();
 
+    // The windows it opens: 编辑上题, 批量导入 and 同步服务器 (form11_windows.cpp).
+    void connectWindows();
+    // The dialogs for a window Form11 opens: Form11's own are bound to Form11, so the window
+    // makes its own unless Form11 was given its dialogs.
+    Interaction *dialogsForOpenedWindow() const;
+
     std::unique_ptr<Ui::Form11> m_ui;
     const Settings &m_settings;
     RunVariables &m_run;
@@ -116,4 +123,5 @@ private:
     bool m_administrator = false;
     QHash<QObject *, std::function<void()>> m_doubleClicks;
     ServerLink m_serverLink; // the submits' server connection, kept between questions
+    EditWindowVariables m_editVariables; // the edit window's, kept between its openings
 };

@@ -73,8 +73,7 @@ void Form11::submit()
                 { m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4 })
                 button->setEnabled(false);
         },
-        // "编辑上题" stays hidden until the edit window exists.
-        {},
+        [this] { m_ui->Label24->show(); },
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
     };
     const SubmitOutcome outcome

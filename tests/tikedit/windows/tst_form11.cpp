@@ -9,6 +9,7 @@
 #include "support/scripted_interaction.h"
 #include "windows/form11.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // The add-question window driven by object name on the offscreen platform.
 class Form11Test : public QObject
@@ -51,6 +53,9 @@ private slots:
     void captureFillsItsSlot();
     void editingAidsAreWired();
     void createButtonMakesTheBank();
+    void syncLabelNeedsAnAdministrator_data();
+    void syncLabelNeedsAnAdministrator();
+    void importLabelOpensTheImportWindow();
 
 private:
     Form11 &window();
@@ -61,6 +66,9 @@ private:
     QColor fill(const char *name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
     QStringList bankItems();
     void typeQuestion(const QString &question);
+    // Clicks the label and answers with the caption of the modal window it opened (closed at
+    // once), empty when none opened.
+    QString modalCaptionAfterClicking(const char *label);
 
     std::unique_ptr<SqliteHome> m_home;
     Settings m_settings;
@@ -149,7 +157,7 @@ void Form11Test::opensWithItsInitialState()
              "Label16", "SF", "FJPG1", "Label17", "FJPG2", "f2jpg", "FJPG", "Label24", "Label25" })
         QVERIFY2(!child<QWidget>(hidden)->isVisible(), hidden);
     for (const char *shown :
-        { "SD", "DJPG", "QJPG", "WJPG", "Label23", "Label31", "Label32", "top1" })
+        { "SD", "DJPG", "QJPG", "WJPG", "Label23", "Label31", "Label32", "Label36", "top1" })
         QVERIFY2(child<QWidget>(shown)->isVisible(), shown);
     QVERIFY(!child<QLabel>("QJPG")->pixmap().isNull());
     for (const char *box : { "timu", "SA", "SF", "answer" })
@@ -474,8 +482,17 @@ void Form11Test::submitWithButtonAndCtrlEnter()
     QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("高数"));
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("Command2")->isEnabled());
-    QVERIFY(child<QLabel>("Label24")->isHidden()); // until the edit window exists
     QCOMPARE(m_window->variables().download, kTypedServer);
+
+    QVERIFY(child<QLabel>("Label24")->isVisible());
+    QString editText;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (QWidget *edit = QApplication::activeModalWidget())
+            editText = requiredChild<QPlainTextEdit>(edit, "timu")->toPlainText();
+    });
+    QCOMPARE(modalCaptionAfterClicking("Label24"),
+        QStringLiteral("编辑题目:sid:%1/本地库id:/顺序号id2:（题目序号）").arg(m_window->sid()));
+    QCOMPARE(editText, QStringLiteral("第二题"));
 }
 
 void Form11Test::failedSubmitKeepsTheQuestion()
@@ -579,6 +596,56 @@ void Form11Test::createButtonMakesTheBank()
     QCOMPARE(m_dialogs.lastMessage(),
         QStringLiteral("【本地库+服务器】题库【新题库】已创建成功！(已有不会重复创建)"));
     QCOMPARE(m_window->variables().download, kTypedServer);
+}
+
+QString Form11Test::modalCaptionAfterClicking(const char *label)
+{
+    QString caption;
+    // Tied to the window, so a timer that found no window dies with the test.
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    QTest::mouseClick(child<QLabel>(label), Qt::LeftButton);
+    return caption;
+}
+
+void Form11Test::syncLabelNeedsAnAdministrator_data()
+{
+    QTest::addColumn<QString>("adminlist");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("administrator")
+        << QStringLiteral("李四|张三") << QStringLiteral("服务器之间同步数据");
+    QTest::newRow("not an administrator") << QStringLiteral("李四") << QString();
+}
+
+void Form11Test::syncLabelNeedsAnAdministrator()
+{
+    QFETCH(QString, adminlist);
+    QFETCH(QString, opened);
+    m_run.adminlist = adminlist;
+    window();
+    if (opened.isEmpty())
+        m_dialogs.expectInform();
+    QCOMPARE(modalCaptionAfterClicking("Label31"), opened);
+    QCOMPARE(m_dialogs.lastMessage(), opened.isEmpty() ? QStringLiteral("权限不够") : QString());
+}
+
+void Form11Test::importLabelOpensTheImportWindow()
+{
+    window();
+    QCOMPARE(child<QLabel>("Label36")->text(), QStringLiteral("批量导入"));
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("高数"));
+    QString bank;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (QWidget *import = QApplication::activeModalWidget())
+            bank = requiredChild<QLabel>(import, "bankLabel")->text();
+    });
+    QCOMPARE(modalCaptionAfterClicking("Label36"), QStringLiteral("批量导入"));
+    QCOMPARE(bank, QStringLiteral("导入到题库：【高数】"));
+    QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5")); // nothing imported
 }
 
 QTEST_MAIN(Form11Test)

@@ -1,0 +1,33 @@
+// Form11: the windows it opens (编辑上题, 批量导入, 同步服务器).
+
+#include "form11.h"
+
+#include "form14.h"
+#include "import_window.h"
+#include "sync_window_opening.h"
+#include "ui_form11.h"
+
+Interaction *Form11::dialogsForOpenedWindow() const
+{
+    return m_ownInteraction ? nullptr : m_interaction;
+}
+
+void Form11::connectWindows()
+{
+    connect(m_ui->Label24, &ClickableLabel::clicked, this, [this] {
+        openEditWindow(this,
+            { m_settings, m_run, m_ui->Combo1->currentText(), m_variables.download },
+            m_editVariables, dialogsForOpenedWindow());
+    });
+    connect(m_ui->Label36, &ClickableLabel::clicked, this, [this] {
+        const ImportStart start { m_ui->Combo1->currentText(), m_ui->adder->text(),
+            m_ui->Combo3->currentText(), tickedType(), m_ui->id2->text() };
+        if (const auto id2 = openImportWindow(
+                this, m_settings, m_run, start, &m_serverLink, dialogsForOpenedWindow()))
+            m_ui->id2->setText(*id2);
+    });
+    // The administrator check is the sync window's opening; its refusal is Form11's message.
+    connect(m_ui->Label31, &ClickableLabel::clicked, this, [this] {
+        openSyncWindow(this, m_settings, m_run, *m_interaction, dialogsForOpenedWindow());
+    });
+}
