@@ -15,7 +15,8 @@ enum class PictureMarker {
 };
 
 // One of the eight picture slots of the question windows: the controls (by object name), the
-// capture file under sysimg/, the marker and the timu column the submit stores the file in. Both
+// capture file under sysimg/, the marker, the timu column the submit stores the file in and the
+// slot's name in messages. Both
 // question windows name their picture controls alike.
 struct PictureSlot
 {
@@ -27,18 +28,27 @@ struct PictureSlot
     const char *textBox; // the box the marker goes into
     PictureMarker marker;
     const char *column; // timu column
+    const char *name; // as messages name the slot
 };
 
 // Question, options A–F, explanation: the order in which the submit stores them.
 inline constexpr std::array<PictureSlot, 8> kPictureSlots = { {
-    { "timu1", "timu2", "timu2jpg", "QJPG", "qjpg.jpg", "timu", PictureMarker::Question, "QJPG" },
-    { "AJPG1", "AJPG2", "a2jpg", "AJPG", "ajpg.jpg", "SA", PictureMarker::Option, "AJPG" },
-    { "BJPG1", "BJPG2", "b2jpg", "BJPG", "bjpg.jpg", "SB", PictureMarker::Option, "BJPG" },
-    { "CJPG1", "CJPG2", "c2jpg", "CJPG", "cjpg.jpg", "SC", PictureMarker::Option, "CJPG" },
-    { "DJPG1", "DJPG2", "d2jpg", "DJPG", "djpg.jpg", "SD", PictureMarker::Option, "DJPG" },
-    { "EJPG1", "EJPG2", "e2jpg", "EJPG", "ejpg.jpg", "SE", PictureMarker::Option, "EJPG" },
-    { "FJPG1", "FJPG2", "f2jpg", "FJPG", "fjpg.jpg", "SF", PictureMarker::Option, "FJPG" },
-    { "why1", "why2", "why2jpg", "WJPG", "wjpg.jpg", "why0", PictureMarker::Explanation, "WJPG" },
+    { "timu1", "timu2", "timu2jpg", "QJPG", "qjpg.jpg", "timu", PictureMarker::Question, "QJPG",
+        "题目图片" },
+    { "AJPG1", "AJPG2", "a2jpg", "AJPG", "ajpg.jpg", "SA", PictureMarker::Option, "AJPG",
+        "选项A图片" },
+    { "BJPG1", "BJPG2", "b2jpg", "BJPG", "bjpg.jpg", "SB", PictureMarker::Option, "BJPG",
+        "选项B图片" },
+    { "CJPG1", "CJPG2", "c2jpg", "CJPG", "cjpg.jpg", "SC", PictureMarker::Option, "CJPG",
+        "选项C图片" },
+    { "DJPG1", "DJPG2", "d2jpg", "DJPG", "djpg.jpg", "SD", PictureMarker::Option, "DJPG",
+        "选项D图片" },
+    { "EJPG1", "EJPG2", "e2jpg", "EJPG", "ejpg.jpg", "SE", PictureMarker::Option, "EJPG",
+        "选项E图片" },
+    { "FJPG1", "FJPG2", "f2jpg", "FJPG", "fjpg.jpg", "SF", PictureMarker::Option, "FJPG",
+        "选项F图片" },
+    { "why1", "why2", "why2jpg", "WJPG", "wjpg.jpg", "why0", PictureMarker::Explanation, "WJPG",
+        "备注图片" },
 } };
 
 inline constexpr int kQuestionPictureSlot = 0;

@@ -11,16 +11,11 @@
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <optional>
 
 namespace {
 
 const QString kDuplicateMessage = QStringLiteral("【错误】此题已经存在！【服务器】不能重复添加！");
-const char *const kSlotNames[] = { "题目图片", "选项A图片", "选项B图片", "选项C图片", "选项D图片",
-    "选项E图片", "选项F图片", "备注图片" };
 
 // Step numbers the messages name, as the editors' manual counts the submit.
 constexpr int kConnectStep = 13;
@@ -46,34 +41,13 @@ QString failureText(const StepFailure &failure)
 const QString kNothingWritten
     = QStringLiteral("\n题目没有写入，窗口里的内容都还在，可以换服务器或检查后重新提交。");
 
-struct LoadedPictures
+// The question picture is looked up under its rewritten path.
+FlaggedPictures readPictures(const QuestionDraft &draft)
 {
-    std::array<QByteArray, 8> bytes;
-    QStringList missing; // "题目图片：path" for each flagged file that could not be read
-};
-
-LoadedPictures loadPictures(const QuestionDraft &draft)
-{
-    LoadedPictures loaded;
-    for (int i = 0; i < int(kPictureSlots.size()); ++i) {
-        const PictureChoice &choice = draft.pictures[i];
-        if (!choice.flagged || choice.path.isEmpty())
-            continue;
-        const QString path
-            = i == kQuestionPictureSlot ? questionPicturePath(choice.path) : choice.path;
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            loaded.missing << QString::fromUtf8(kSlotNames[i]) + QStringLiteral("：")
-                    + QDir::toNativeSeparators(path);
-            continue;
-        }
-        // An empty file is stored as an empty value, not as "no picture".
-        loaded.bytes[i] = bytes.isNull() ? QByteArray("") : bytes;
-    }
-    return loaded;
+    std::array<PictureChoice, 8> choices = draft.pictures;
+    QString &questionPath = choices[kQuestionPictureSlot].path;
+    questionPath = questionPicturePath(questionPath);
+    return readFlaggedPictures(choices);
 }
 
 StoredQuestion storedQuestion(
@@ -175,12 +149,11 @@ SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variabl
         interaction.inform(sequenceNumberRangeMessage(draft.id2));
         return end(SubmitEnd::Invalid);
     }
-    const LoadedPictures pictures = loadPictures(draft);
+    const FlaggedPictures pictures = readPictures(draft);
     if (!pictures.missing.isEmpty()
-        && !interaction.askYesNo(QStringLiteral("这些勾选了的图片文件找不到或读不出：\n")
-                + pictures.missing.join(QLatin1Char('\n'))
-                + QStringLiteral("\n\n选【是】不带这些图片继续提交；选【否】不提交，可以重新截屏或"
-                                 "改好路径后再提交。"),
+        && !interaction.askYesNo(missingPicturesQuestion(pictures.missing,
+                                     QStringLiteral("选【是】不带这些图片继续提交；选【否】不提交，"
+                                                    "可以重新截屏或改好路径后再提交。")),
             QStringLiteral("图片文件缺失")))
         return end(SubmitEnd::Stopped);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
+#include "authoring/flagged_pictures.h"
 #include "authoring/pasted_question_parser.h"
 
 #include <QString>
@@ -13,13 +14,6 @@ class ServerLink;
 struct AddQuestionVariables;
 struct RunVariables;
 struct Settings;
-
-// A picture slot as the submit reads it: the flag "图片" and the path box.
-struct PictureChoice
-{
-    bool flagged = false;
-    QString path;
-};
 
 // What the add-question window holds when 提交 is clicked. The submit writes back what the
 // window shows afterwards (prepared question, filled options, reset or cleared boxes, new id2).

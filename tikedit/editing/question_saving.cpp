@@ -9,13 +9,7 @@
 #include "editing/question_loading.h"
 #include "interaction/interaction.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace {
-
-const char *const kSlotNames[] = { "题目图片", "选项A图片", "选项B图片", "选项C图片", "选项D图片",
-    "选项E图片", "选项F图片", "备注图片" };
 
 // A null QString binds as NULL; every text column of an edited question holds text.
 QString asText(const QString &text)
@@ -39,34 +33,6 @@ std::optional<QString> checkFailure(const EditDraft &draft)
         && boxes.options[1].isEmpty())
         return QStringLiteral("选项B不能为空");
     return std::nullopt;
-}
-
-struct ReadPictures
-{
-    std::array<QByteArray, 8> bytes; // null: the column stays as it is
-    QStringList missing; // "题目图片：path" for each flagged file that could not be read
-};
-
-ReadPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures)
-{
-    ReadPictures read;
-    for (int i = 0; i < int(pictures.size()); ++i) {
-        const PictureChoice &choice = pictures[i];
-        if (!choice.flagged || choice.path.isEmpty())
-            continue;
-        QFile file(choice.path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            read.missing << QString::fromUtf8(kSlotNames[i]) + QStringLiteral("：")
-                    + QDir::toNativeSeparators(choice.path);
-            continue;
-        }
-        // An empty file is stored as an empty value, not as "no picture".
-        read.bytes[i] = bytes.isNull() ? QByteArray("") : bytes;
-    }
-    return read;
 }
 
 // The edited columns: the texts as tidied, the type when one is ticked, the pictures read.
@@ -131,13 +97,13 @@ EditSaveOutcome saveEditedQuestion(EditDraft &draft, EditWindowVariables &variab
         interaction.inform(invalidSidMessage(draft.sid));
         return end(EditSaveEnd::Invalid);
     }
-    const ReadPictures pictures
-        = draft.deleteQuestion ? ReadPictures() : readFlaggedPictures(draft.pictures);
+    const FlaggedPictures pictures
+        = draft.deleteQuestion ? FlaggedPictures() : readFlaggedPictures(draft.pictures);
     if (!pictures.missing.isEmpty()
-        && !interaction.askYesNo(QStringLiteral("这些勾选了的图片文件找不到或读不出：\n")
-                + pictures.missing.join(QLatin1Char('\n'))
-                + QStringLiteral("\n\n选【是】不带这些图片继续保存（数据库里原来的图片不变）；"
-                                 "选【否】不保存，可以重新截屏或改好路径后再保存。"),
+        && !interaction.askYesNo(missingPicturesQuestion(pictures.missing,
+                                     QStringLiteral("选【是】不带这些图片继续保存（数据库里原来的"
+                                                    "图片不变）；选【否】不保存，可以重新截屏或改好"
+                                                    "路径后再保存。")),
             QStringLiteral("图片文件缺失")))
         return end(EditSaveEnd::Invalid);
 

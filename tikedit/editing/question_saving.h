@@ -1,8 +1,8 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
+#include "authoring/flagged_pictures.h"
 #include "authoring/pasted_question_parser.h"
-#include "authoring/submit.h"
 
 #include <QString>
 

@@ -1,0 +1,33 @@
+#include "authoring/flagged_pictures.h"
+
+#include "authoring/picture_slots.h"
+
+#include <QDir>
+#include <QFile>
+
+FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures)
+{
+    FlaggedPictures read;
+    for (int i = 0; i < int(pictures.size()); ++i) {
+        const PictureChoice &choice = pictures[i];
+        if (!choice.flagged || choice.path.isEmpty())
+            continue;
+        QFile file(choice.path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            read.missing << QString::fromUtf8(kPictureSlots[i].name) + QStringLiteral("：")
+                    + QDir::toNativeSeparators(choice.path);
+            continue;
+        }
+        read.bytes[i] = bytes.isNull() ? QByteArray("") : bytes;
+    }
+    return read;
+}
+
+QString missingPicturesQuestion(const QStringList &missing, const QString &choices)
+{
+    return QStringLiteral("这些勾选了的图片文件找不到或读不出：\n")
+        + missing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + choices;
+}

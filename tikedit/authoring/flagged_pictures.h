@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// A picture slot as the question windows read it: the flag "图片" and the path box.
+struct PictureChoice
+{
+    bool flagged = false;
+    QString path;
+};
+
+struct FlaggedPictures
+{
+    // In the order of kPictureSlots; null where no picture is flagged or its file cannot be read.
+    std::array<QByteArray, 8> bytes;
+    QStringList missing; // "题目图片：path" for each flagged file that could not be read
+};
+
+// Reads the file of every flagged slot that names one. An empty file is an empty value, not
+// "no picture".
+FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures);
+
+// The question put to the user when flagged files are missing: the list, then what Yes and No
+// do (ending the text).
+QString missingPicturesQuestion(const QStringList &missing, const QString &choices);
