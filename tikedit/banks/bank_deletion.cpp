@@ -31,39 +31,30 @@ QString resultText(const QString &bank, DeletionKind kind, qint64 count)
 MaintenanceEnd deleteBank(
     const MaintenanceScope &scope, DeletionKind kind, Interaction &interaction)
 {
-    if (!isBankChosen(scope.bank)) {
-        interaction.inform(kChooseBankFirst);
-        return MaintenanceEnd::Refused;
-    }
-    std::optional<MaintenanceConnections> connections
-        = openMaintenanceConnections(scope, interaction);
-    if (!connections)
-        return MaintenanceEnd::Failed;
-    Connection &local = *connections->local;
-    Connection *server = connections->server ? &*connections->server : nullptr;
+    std::variant<MaintenanceConnections, MaintenanceEnd> started
+        = startBankCommand(scope, interaction);
+    if (const MaintenanceEnd *end = std::get_if<MaintenanceEnd>(&started))
+        return *end;
+    MaintenanceConnections &connections = std::get<MaintenanceConnections>(started);
+    Connection &local = *connections.local;
+    Connection *server = connections.server ? &*connections.server : nullptr;
 
     // The preview: what each database will lose, before the user decides.
     QStringList preview;
-    const Result<BankRows> localPending = countBankRows(local, scope.bank, kind);
-    if (!localPending) {
-        interaction.inform(
-            maintenanceFailure(kLocalName + QStringLiteral("统计题目"), localPending.error())
-                + QStringLiteral("\n没有删除任何数据。"),
-            {}, Interaction::Icon::Warning);
-        return MaintenanceEnd::Failed;
-    }
-    preview << kLocalName + lostText(*localPending, kind);
-    if (server) {
-        const Result<BankRows> serverPending = countBankRows(*server, scope.bank, kind);
-        if (!serverPending) {
+    const auto previewOf = [&](Connection &db, const QString &name) {
+        const Result<BankRows> pending = countBankRows(db, scope.bank, kind);
+        if (!pending) {
             interaction.inform(
-                maintenanceFailure(kServerName + QStringLiteral("统计题目"), serverPending.error())
+                maintenanceFailure(name + QStringLiteral("统计题目"), pending.error())
                     + QStringLiteral("\n没有删除任何数据。"),
                 {}, Interaction::Icon::Warning);
-            return MaintenanceEnd::Failed;
+            return false;
         }
-        preview << kServerName + lostText(*serverPending, kind);
-    }
+        preview << name + lostText(*pending, kind);
+        return true;
+    };
+    if (!previewOf(local, kLocalName) || (server && !previewOf(*server, kServerName)))
+        return MaintenanceEnd::Failed;
     const QString question = kind == DeletionKind::BankAndQuestions
         ? QStringLiteral("确定要删除题库【") + scope.bank + QStringLiteral("】吗？")
         : QStringLiteral("确定要删除题库【") + scope.bank + QStringLiteral("】的所有题目吗？");

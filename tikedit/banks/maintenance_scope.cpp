@@ -15,9 +15,13 @@ QString maintenanceFailure(const QString &what, const Error &error)
         .arg(error.message);
 }
 
-std::optional<MaintenanceConnections> openMaintenanceConnections(
+std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
     const MaintenanceScope &scope, Interaction &interaction)
 {
+    if (!isBankChosen(scope.bank)) {
+        interaction.inform(kChooseBankFirst);
+        return MaintenanceEnd::Refused;
+    }
     const QString unchanged = QStringLiteral("\n数据库没有任何改动，请检查后再试。");
     MaintenanceConnections connections;
     Result<Connection> local = openLocal(scope.settings);
@@ -25,7 +29,7 @@ std::optional<MaintenanceConnections> openMaintenanceConnections(
         interaction.inform(
             maintenanceFailure(QStringLiteral("打开") + kLocalName, local.error()) + unchanged, {},
             Interaction::Icon::Warning);
-        return std::nullopt;
+        return MaintenanceEnd::Failed;
     }
     connections.local.emplace(std::move(local).value());
     if (scope.server) {
@@ -36,7 +40,7 @@ std::optional<MaintenanceConnections> openMaintenanceConnections(
                                    server.error())
                     + unchanged,
                 {}, Interaction::Icon::Warning);
-            return std::nullopt;
+            return MaintenanceEnd::Failed;
         }
         connections.server.emplace(std::move(server).value());
     }

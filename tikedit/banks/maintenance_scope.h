@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 class Interaction;
 struct Settings;
@@ -52,8 +53,10 @@ struct MaintenanceConnections
     std::optional<Connection> server;
 };
 
-// Opens both, or reports the failure (with "nothing changed") and returns nothing.
-std::optional<MaintenanceConnections> openMaintenanceConnections(
+// How the delete and renumber commands start: "请先选择题库！" and Refused when the bank box
+// names no bank; else both connections, or the failure reported (with "nothing changed") and
+// Failed.
+std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
     const MaintenanceScope &scope, Interaction &interaction);
 
 // "【错误】" + what + "出错，错误码:" + number + line break + the driver's text.

@@ -322,20 +322,17 @@ Result<qint64> renumberBankRows(Connection &db, const QString &bank, RenumberMet
 
 MaintenanceEnd renumberQuestions(const MaintenanceScope &scope, Interaction &interaction)
 {
-    if (!isBankChosen(scope.bank)) {
-        interaction.inform(kChooseBankFirst);
-        return MaintenanceEnd::Refused;
-    }
-    std::optional<MaintenanceConnections> connections
-        = openMaintenanceConnections(scope, interaction);
-    if (!connections)
-        return MaintenanceEnd::Failed;
+    std::variant<MaintenanceConnections, MaintenanceEnd> started
+        = startBankCommand(scope, interaction);
+    if (const MaintenanceEnd *end = std::get_if<MaintenanceEnd>(&started))
+        return *end;
+    MaintenanceConnections &connections = std::get<MaintenanceConnections>(started);
 
     // The server first, as each type's server pass came before its local one.
     QList<Pass> passes;
-    if (connections->server)
-        passes << Pass { kServerName, &*connections->server, {} };
-    passes << Pass { kLocalName, &*connections->local, {} };
+    if (connections.server)
+        passes << Pass { kServerName, &*connections.server, {} };
+    passes << Pass { kLocalName, &*connections.local, {} };
 
     QStringList preview;
     QStringList oversized;
