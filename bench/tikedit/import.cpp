@@ -7,9 +7,6 @@
 // Needs the QUELVO_PG_* variables of scripts/pg-start and python3; the proxy is taken from
 // LATENCY_PROXY or ../shared/tools/latency-proxy beside the source tree.
 
-#include "data/database.h"
-#include "data/query.h"
-#include "data/schema.h"
 #include "data/settings.h"
 #include "importing/batch_import.h"
 #include "importing/paper_file.h"
@@ -23,11 +20,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 namespace {
 
@@ -35,13 +30,6 @@ using namespace latency_link;
 
 constexpr int kQuestions = 2000;
 constexpr int kPictureEvery = 10; // 200 pictures
-constexpr int kDelayMs = 10;
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
 
 // A diagram-sized picture whose PNG stays about 50 KB: noise compresses as badly as a scan.
 QImage picture(int seed)
@@ -107,18 +95,9 @@ QByteArray paper()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (env("QUELVO_PG_HOST").isEmpty() || env("QUELVO_PG_PORT").isEmpty()) {
-        QTextStream(stderr) << "set the QUELVO_PG_* variables: eval \"$(bash scripts/pg-start)\""
-                            << Qt::endl;
+    const std::optional<Setup> setup = setupFromEnvironment();
+    if (!setup)
         return 2;
-    }
-    QString proxyScript = env("LATENCY_PROXY");
-    if (proxyScript.isEmpty())
-        proxyScript = QStringLiteral(QUELVO_SOURCE_DIR "/../shared/tools/latency-proxy");
-    if (!QFileInfo::exists(proxyScript)) {
-        QTextStream(stderr) << "latency-proxy not found: " << proxyScript << Qt::endl;
-        return 2;
-    }
 
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("paper.docx"));
@@ -152,64 +131,42 @@ int main(int argc, char **argv)
     out() << "recognised: " << questions.size() << " questions, " << pictures << " pictures, "
           << warned << " with warnings" << Qt::endl;
 
-    const QString pgAddress = env("QUELVO_PG_HOST") + QLatin1Char(',') + env("QUELVO_PG_PORT");
-    Result<Connection> admin = openPg(QStringLiteral("postgres"), pgAddress);
-    if (!admin) {
-        QTextStream(stderr) << admin.error().message << Qt::endl;
+    ScratchDatabases databases(*setup, QStringLiteral("quelvo_bench"));
+    const QString database = databases.create();
+    if (database.isEmpty())
         return 1;
-    }
-    const QString database
-        = QStringLiteral("quelvo_bench_%1")
-              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    if (!execute(*admin,
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
-                .arg(database))) {
-        QTextStream(stderr) << "CREATE DATABASE failed" << Qt::endl;
+    Settings settings = loadSettings(home.path());
+    useServerDatabase(settings, database);
+    // Nobody listens there: the bank notice is refused at once.
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    RunVariables run = initialRunVariables(settings);
+    run.username = QStringLiteral("基准");
+
+    QList<ImportItem> items;
+    for (const PaperQuestion &question : questions)
+        items << ImportItem { question, true };
+    ImportRequest request;
+    request.bank = QStringLiteral("基准题库");
+    request.adder = QStringLiteral("基准");
+    ImportReport report;
+    const Measured import = overTheLink(*setup, [&](const QString &address) {
+        report = importQuestions(items, request, { settings, run, address, nullptr, {} });
+        return true;
+    });
+    if (!import.ok)
         return 1;
-    }
-    int status = 1;
-    {
-        Result<Connection> direct = openPg(database, pgAddress);
-        Proxy link;
-        if (!direct || !applySchema(*direct)) {
-            QTextStream(stderr) << "schema failed" << Qt::endl;
-        } else if (!link.start(proxyScript, env("QUELVO_PG_PORT").toInt(), kDelayMs)) {
-            QTextStream(stderr) << "latency-proxy did not start" << Qt::endl;
-        } else {
-            Settings settings = loadSettings(home.path());
-            settings.serverTemplate = pgTemplate(database);
-            settings.serverLogin = env("QUELVO_PG_USER");
-            settings.serverPassword = env("QUELVO_PG_PASSWORD");
-            // Nobody listens there: the bank notice is refused at once.
-            settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-            RunVariables run = initialRunVariables(settings);
-            run.username = QStringLiteral("基准");
 
-            QList<ImportItem> items;
-            for (const PaperQuestion &question : questions)
-                items << ImportItem { question, true };
-            ImportRequest request;
-            request.bank = QStringLiteral("基准题库");
-            request.adder = QStringLiteral("基准");
-            const ImportContext context { settings, run, link.address(), nullptr, {} };
-            clock.start();
-            const ImportReport report = importQuestions(items, request, context);
-            const double importSeconds = clock.nsecsElapsed() / 1e9;
-            const int roundTrips = link.stop();
-
-            const Result<QVariant> onServer
-                = selectValue(*direct, QStringLiteral("SELECT COUNT(*) FROM timu"));
-            out() << "imported: " << report.count(ImportFate::Imported) << " (server rows "
-                  << (onServer ? onServer->toLongLong() : -1) << "), batches of "
-                  << kImportBatchSize << ", round trip " << 2 * kDelayMs << " ms" << Qt::endl;
-            if (!report.failure.isEmpty())
-                out() << "failure: " << report.failure << Qt::endl;
-            out() << "read s: " << QString::number(readSeconds, 'f', 2) << Qt::endl;
-            out() << "import s: " << QString::number(importSeconds, 'f', 2) << Qt::endl;
-            out() << "import round trips: " << roundTrips << Qt::endl;
-            status = report.count(ImportFate::Imported) == kQuestions ? 0 : 1;
-        }
-    }
-    (void)execute(*admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
-    return status;
+    Result<Connection> direct = openPg(database, setup->pgAddress);
+    const Result<QVariant> onServer = direct
+        ? selectValue(*direct, QStringLiteral("SELECT COUNT(*) FROM timu"))
+        : Result<QVariant>(direct.error());
+    out() << "imported: " << report.count(ImportFate::Imported) << " (server rows "
+          << (onServer ? onServer->toLongLong() : -1) << "), batches of " << kImportBatchSize
+          << ", round trip " << 2 * kDelayMs << " ms" << Qt::endl;
+    if (!report.failure.isEmpty())
+        out() << "failure: " << report.failure << Qt::endl;
+    out() << "read s: " << QString::number(readSeconds, 'f', 2) << Qt::endl;
+    out() << "import s: " << QString::number(import.seconds, 'f', 2) << Qt::endl;
+    out() << "import round trips: " << import.roundTrips << Qt::endl;
+    return report.count(ImportFate::Imported) == kQuestions ? 0 : 1;
 }

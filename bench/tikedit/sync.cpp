@@ -9,134 +9,34 @@
 // Needs the QUELVO_PG_* variables of scripts/pg-start and python3; the proxy is taken from
 // LATENCY_PROXY or ../shared/tools/latency-proxy beside the source tree.
 
-#include "data/database.h"
 #include "data/query.h"
-#include "data/schema.h"
+#include "latency_link.h"
 #include "sync/question_sync.h"
 #include "sync/user_sync.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTextStream>
-#include <QThread>
 
-#include <csignal>
 #include <functional>
 
 namespace {
 
+using namespace latency_link;
+
 constexpr int kQuestions = 20000;
 constexpr int kUsers = 20000;
 constexpr int kSampleSize = 500;
-constexpr int kDelayMs = 10;
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QString env(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-QString pgTemplate(const QString &database)
-{
-    return QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};"
-                          "PWD={pwd};DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0")
-        .arg(database);
-}
-
-Result<Connection> openPg(const QString &database, const QString &address)
-{
-    return Connection::open(fillTemplate(
-        pgTemplate(database), { {}, address, env("QUELVO_PG_USER"), env("QUELVO_PG_PASSWORD") }));
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// latency-proxy between the benchmark and PostgreSQL, one per measurement; stop() returns its
-// count of client chunks.
-class Proxy
-{
-public:
-    Proxy(const QString &script, int targetPort)
-    {
-        m_port = freePort();
-        m_process.start(QStringLiteral("python3"),
-            { script, QString::number(m_port), QStringLiteral("127.0.0.1"),
-                QString::number(targetPort), QString::number(kDelayMs) });
-        m_started = m_process.waitForStarted(5000);
-        for (int i = 0; m_started && i < 100; ++i) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-            if (socket.waitForConnected(100))
-                return;
-            QThread::msleep(50);
-        }
-        m_started = false;
-    }
-    bool started() const { return m_started; }
-    QString address() const { return QStringLiteral("127.0.0.1,%1").arg(m_port); }
-    int stop()
-    {
-#ifdef Q_OS_UNIX
-        // The proxy prints its count when interrupted.
-        ::kill(pid_t(m_process.processId()), SIGINT);
-#else
-        m_process.terminate();
-#endif
-        m_process.waitForFinished(10000);
-        const QString text = QString::fromUtf8(m_process.readAllStandardOutput());
-        return text.section(QLatin1Char(':'), -1).trimmed().toInt();
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-    bool m_started = false;
-};
-
-struct Measured
-{
-    double seconds = 0;
-    int roundTrips = 0;
-    bool ok = false;
-};
 
 // Opens the left and right databases through a fresh proxy, runs work on them and times it,
 // the opening included.
-Measured overTheLink(const QString &script, int pgPort, const QString &left, const QString &right,
+Measured bothOverTheLink(const Setup &setup, const QString &left, const QString &right,
     const std::function<bool(Connection &, Connection &)> &work)
 {
-    Proxy proxy(script, pgPort);
-    if (!proxy.started()) {
-        QTextStream(stderr) << "latency-proxy did not start" << Qt::endl;
-        return {};
-    }
-    QElapsedTimer clock;
-    clock.start();
-    Measured measured;
-    {
-        Result<Connection> source = openPg(left, proxy.address());
-        Result<Connection> target = openPg(right, proxy.address());
-        measured.ok = source && target && work(*source, *target);
-    }
-    measured.seconds = clock.nsecsElapsed() / 1e9;
-    measured.roundTrips = proxy.stop();
-    return measured;
+    return overTheLink(setup, [&](const QString &address) {
+        Result<Connection> source = openPg(left, address);
+        Result<Connection> target = openPg(right, address);
+        return source && target && work(*source, *target);
+    });
 }
 
 bool fillQuestions(Connection &db)
@@ -232,81 +132,49 @@ qint64 count(Connection &db, const QString &table)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (env("QUELVO_PG_HOST").isEmpty() || env("QUELVO_PG_PORT").isEmpty()) {
-        QTextStream(stderr) << "set the QUELVO_PG_* variables: eval \"$(bash scripts/pg-start)\""
-                            << Qt::endl;
+    const std::optional<Setup> setup = setupFromEnvironment();
+    if (!setup)
         return 2;
-    }
-    QString script = env("LATENCY_PROXY");
-    if (script.isEmpty())
-        script = QStringLiteral(QUELVO_SOURCE_DIR "/../shared/tools/latency-proxy");
-    if (!QFileInfo::exists(script)) {
-        QTextStream(stderr) << "latency-proxy not found: " << script << Qt::endl;
-        return 2;
-    }
-    const QString pgAddress = env("QUELVO_PG_HOST") + QLatin1Char(',') + env("QUELVO_PG_PORT");
-    const int pgPort = env("QUELVO_PG_PORT").toInt();
-
-    Result<Connection> admin = openPg(QStringLiteral("postgres"), pgAddress);
-    if (!admin) {
-        QTextStream(stderr) << admin.error().message << Qt::endl;
+    ScratchDatabases scratch(*setup, QStringLiteral("quelvo_bench_sync"));
+    const QStringList databases { scratch.create(QStringLiteral("_left")),
+        scratch.create(QStringLiteral("_right")), scratch.create(QStringLiteral("_rows")) };
+    if (databases.contains(QString()))
         return 1;
+    {
+        Result<Connection> left = openPg(databases.at(0), setup->pgAddress);
+        if (!left || !fillQuestions(*left) || !fillUsers(*left)
+            || !execute(*left, QStringLiteral("ANALYZE")).ok()) {
+            QTextStream(stderr) << "the benchmark data could not be written" << Qt::endl;
+            return 1;
+        }
     }
-    const QString stem = QStringLiteral("quelvo_bench_sync_%1")
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QStringList databases { stem + QStringLiteral("_left"), stem + QStringLiteral("_right"),
-        stem + QStringLiteral("_rows") };
-    bool ready = true;
-    for (const QString &database : databases) {
-        ready = ready
-            && execute(*admin,
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
-                    .arg(database))
-                   .ok();
-        Result<Connection> db = ready ? openPg(database, pgAddress) : Result<Connection>(Error {});
-        ready = ready && db && applySchema(*db);
-    }
-    int status = 1;
-    Result<Connection> left = openPg(databases.at(0), pgAddress);
-    if (!ready || !left || !fillQuestions(*left) || !fillUsers(*left)
-        || !execute(*left, QStringLiteral("ANALYZE")).ok()) {
-        QTextStream(stderr) << "the benchmark data could not be written" << Qt::endl;
-    } else {
-        const Measured opening = overTheLink(script, pgPort, databases.at(0), databases.at(2),
-            [](Connection &, Connection &) { return true; });
-        const Measured sample
-            = overTheLink(script, pgPort, databases.at(0), databases.at(2), rowByRow);
-        const Measured questions = overTheLink(script, pgPort, databases.at(0), databases.at(1),
-            [](Connection &source, Connection &target) {
-                return finished(syncQuestions(source, target, true, 100, {}));
-            });
-        const Measured users = overTheLink(script, pgPort, databases.at(0), databases.at(1),
-            [](Connection &source, Connection &target) {
-                return finished(syncUsers(source, target, {}));
-            });
-        Result<Connection> right = openPg(databases.at(1), pgAddress);
-        const bool complete = right && count(*right, QStringLiteral("timu")) == kQuestions
-            && count(*right, QStringLiteral("users")) == kUsers;
-        const int rowByRowTrips
-            = (sample.roundTrips - opening.roundTrips) * (kQuestions / kSampleSize);
-        out() << kQuestions << " questions (one in ten with a 32 KB picture) and " << kUsers
-              << " users, left to right, round trip " << 2 * kDelayMs << " ms" << Qt::endl;
-        out() << "opening both connections round trips: " << opening.roundTrips << Qt::endl;
-        out() << "row-by-row sample of " << kSampleSize
-              << " questions s: " << QString::number(sample.seconds, 'f', 1) << Qt::endl;
-        out() << "user sync round trips: " << users.roundTrips << Qt::endl;
-        out() << "question sync s: " << QString::number(questions.seconds, 'f', 1) << Qt::endl;
-        out() << "question sync round trips: " << questions.roundTrips << Qt::endl;
-        out() << "row-by-row round trips: " << rowByRowTrips << Qt::endl;
-        out() << "peak MB: " << QString::number(peakMegabytes(), 'f', 0) << Qt::endl;
-        out() << "user sync s: " << QString::number(users.seconds, 'f', 1) << Qt::endl;
-        if (!complete)
-            QTextStream(stderr) << "the right database did not receive every row" << Qt::endl;
-        status = questions.ok && users.ok && sample.ok && complete ? 0 : 1;
-    }
-    left = Error {};
-    for (const QString &database : databases)
-        (void)execute(
-            *admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    return status;
+    const Measured opening = bothOverTheLink(
+        *setup, databases.at(0), databases.at(2), [](Connection &, Connection &) { return true; });
+    const Measured sample = bothOverTheLink(*setup, databases.at(0), databases.at(2), rowByRow);
+    const Measured questions = bothOverTheLink(
+        *setup, databases.at(0), databases.at(1), [](Connection &source, Connection &target) {
+            return finished(syncQuestions(source, target, true, 100, {}));
+        });
+    const Measured users = bothOverTheLink(
+        *setup, databases.at(0), databases.at(1), [](Connection &source, Connection &target) {
+            return finished(syncUsers(source, target, {}));
+        });
+    Result<Connection> right = openPg(databases.at(1), setup->pgAddress);
+    const bool complete = right && count(*right, QStringLiteral("timu")) == kQuestions
+        && count(*right, QStringLiteral("users")) == kUsers;
+    const int rowByRowTrips = (sample.roundTrips - opening.roundTrips) * (kQuestions / kSampleSize);
+    out() << kQuestions << " questions (one in ten with a 32 KB picture) and " << kUsers
+          << " users, left to right, round trip " << 2 * kDelayMs << " ms" << Qt::endl;
+    out() << "opening both connections round trips: " << opening.roundTrips << Qt::endl;
+    out() << "row-by-row sample of " << kSampleSize
+          << " questions s: " << QString::number(sample.seconds, 'f', 1) << Qt::endl;
+    out() << "user sync round trips: " << users.roundTrips << Qt::endl;
+    out() << "question sync s: " << QString::number(questions.seconds, 'f', 1) << Qt::endl;
+    out() << "question sync round trips: " << questions.roundTrips << Qt::endl;
+    out() << "row-by-row round trips: " << rowByRowTrips << Qt::endl;
+    out() << "peak MB: " << QString::number(peakMegabytes(), 'f', 0) << Qt::endl;
+    out() << "user sync s: " << QString::number(users.seconds, 'f', 1) << Qt::endl;
+    if (!complete)
+        QTextStream(stderr) << "the right database did not receive every row" << Qt::endl;
+    return questions.ok && users.ok && sample.ok && complete ? 0 : 1;
 }
