@@ -52,6 +52,17 @@ bool ServerPair::cutOff(qint64 backend) const
     return execute(admin, QStringLiteral("SELECT pg_terminate_backend(?)"), { backend }).ok();
 }
 
+SyncControl ServerPair::cutOffAtFirstProgress(Connection &connection, bool &cut) const
+{
+    const qint64 backend = backendOf(connection);
+    SyncControl control;
+    control.progress = [this, backend, &cut](const QString &, qint64, qint64) {
+        if (!cut)
+            cut = cutOff(backend);
+    };
+    return control;
+}
+
 QList<QVariantList> tableRows(Connection &db, const QString &table, const QStringList &columns)
 {
     QList<QVariantList> rows;

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "postgres_fixture.h"
+#include "sync/sync_control.h"
 
 #include <QList>
 #include <QString>
@@ -29,13 +30,15 @@ public:
 
     Connection openLeft() const { return open(m_left); }
     Connection openRight() const { return open(m_right); }
-    // The backend process of a connection, to cut it off as a failing server would.
-    static qint64 backendOf(Connection &connection);
-    // Ends that backend from a connection of its own, as a server restart would.
-    bool cutOff(qint64 backend) const;
+    // A control whose first progress report ends the connection's backend process from a
+    // connection of its own, as a server lost mid-pass would; cut tells whether it did. The
+    // pair and cut must outlive the control.
+    SyncControl cutOffAtFirstProgress(Connection &connection, bool &cut) const;
 
 private:
     Connection open(const PostgresFixture &database) const;
+    static qint64 backendOf(Connection &connection);
+    bool cutOff(qint64 backend) const;
 
     PostgresFixture m_left;
     PostgresFixture m_right;

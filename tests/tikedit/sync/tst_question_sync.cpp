@@ -302,13 +302,8 @@ void TestQuestionSync::serverLostMidPassIsReportedAndARerunConverges()
     for (int i = 0; i < rows.size(); i += 7)
         rows[i][kQuestionColumns.indexOf(QStringLiteral("AJPG"))] = randomBytes(20000);
     QVERIFY(putRows(left, kTimu, kQuestionColumns, rows));
-    const qint64 backend = ServerPair::backendOf(right);
-    SyncControl control;
     bool cut = false;
-    control.progress = [&](const QString &, qint64, qint64) {
-        if (!cut)
-            cut = m_servers.cutOff(backend);
-    };
+    const SyncControl control = m_servers.cutOffAtFirstProgress(right, cut);
     const PassOutcome failed = syncQuestions(left, right, true, 100, control);
     QVERIFY(cut);
     QCOMPARE(failed.end, PassEnd::Failed);

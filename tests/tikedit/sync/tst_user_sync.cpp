@@ -30,6 +30,15 @@ QVariantList user(const QString &name, const QVariant &stime, const QString &dig
     return values;
 }
 
+// Two batches of users and part of a third.
+QList<QVariantList> batchesOfUsers()
+{
+    QList<QVariantList> users;
+    for (int i = 0; i < kBatchRows * 2 + 10; ++i)
+        users << user(QStringLiteral("用户%1").arg(i), kEarly);
+    return users;
+}
+
 QVariant nullTime()
 {
     return QVariant(QMetaType::fromType<QDateTime>());
@@ -239,9 +248,7 @@ void TestUserSync::cancelStopsBetweenBatchesAndARerunConverges()
 {
     Connection left = m_servers.openLeft();
     Connection right = m_servers.openRight();
-    QList<QVariantList> many;
-    for (int i = 0; i < kBatchRows * 2 + 10; ++i)
-        many << user(QStringLiteral("用户%1").arg(i), kEarly);
+    const QList<QVariantList> many = batchesOfUsers();
     QVERIFY(putRows(left, QStringLiteral("users"), kUserColumns, many));
 
     SyncControl control;
@@ -265,18 +272,11 @@ void TestUserSync::serverLostMidPassIsReportedAndARerunConverges()
 {
     Connection left = m_servers.openLeft();
     Connection right = m_servers.openRight();
-    QList<QVariantList> many;
-    for (int i = 0; i < kBatchRows * 2 + 10; ++i)
-        many << user(QStringLiteral("用户%1").arg(i), kEarly);
+    const QList<QVariantList> many = batchesOfUsers();
     QVERIFY(putRows(left, QStringLiteral("users"), kUserColumns, many));
 
-    const qint64 backend = ServerPair::backendOf(right);
-    SyncControl control;
     bool cut = false;
-    control.progress = [&](const QString &, qint64, qint64) {
-        if (!cut)
-            cut = m_servers.cutOff(backend);
-    };
+    const SyncControl control = m_servers.cutOffAtFirstProgress(right, cut);
     const PassOutcome failed = syncUsers(left, right, control);
     QVERIFY(cut);
     QCOMPARE(failed.end, PassEnd::Failed);
