@@ -2,6 +2,7 @@
 
 #include "data/ini_values.h"
 #include "data/settings.h"
+#include "escaped_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,6 +123,14 @@ QString serverAddressExpected(const QString &value)
                                             : QStringLiteral("应为 主机,端口，端口 1 到 65535");
 }
 
+// Values sent inside a reply token ("[ser1:…]") end at the first "]".
+QString tokenTextExpected(const QString &value)
+{
+    return value.contains(QLatin1Char(']')) || hasControlCharacter(value)
+        ? QStringLiteral("不能含 ] 或控制字符")
+        : QString();
+}
+
 QString nonEmptyExpected(const QString &value)
 {
     return value.trimmed().isEmpty() ? QStringLiteral("不能为空") : QString();
@@ -168,12 +177,12 @@ SiteConfig loadSiteConfig(const QString &path)
         ini.checkedText("keyid/constant", config.keyidConstant, nonEmptyExpected);
         // keyid repeats every hour, so a wider window would accept nearly any value.
         ini.number("keyid/tolerance_minutes", config.keyidToleranceMinutes, 0, 30);
-        ini.text("login/ser1", config.ser1);
-        ini.text("login/ser2", config.ser2);
-        ini.text("login/adminlist", config.adminlist);
-        ini.text("login/version", config.version);
+        ini.checkedText("login/ser1", config.ser1, tokenTextExpected);
+        ini.checkedText("login/ser2", config.ser2, tokenTextExpected);
+        ini.checkedText("login/adminlist", config.adminlist, tokenTextExpected);
+        ini.checkedText("login/version", config.version, tokenTextExpected);
         ini.flag("login/open", config.serviceOpen);
-        ini.text("login/offwhy", config.offwhy);
+        ini.checkedText("login/offwhy", config.offwhy, tokenTextExpected);
         ini.checkedText("records/file", config.recordsFile, nonEmptyExpected);
         ini.number("records/max_kilobytes", config.recordsMaxKilobytes, 1, 1024 * 1024 * 1024);
         ini.number("records/keep", config.recordsKeep, 1, 100);
