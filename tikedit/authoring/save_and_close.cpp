@@ -45,7 +45,7 @@ void saveAndClose(const Settings &settings, RunVariables &run, const QString &ba
             = saveLocalProgress(settings, run.username, run.usertimu, QDateTime::currentDateTime());
         if (!saved)
             interaction.inform(QStringLiteral("【错误】进度没有保存到本地数据库(")
-                + QString::number(saved.error().number) + QStringLiteral(")：")
+                + errorNumberText(saved.error().number) + QStringLiteral(")：")
                 + saved.error().message + QStringLiteral("。账号和进度仍会保存到 config.txt。"));
     }
     const auto written = writeAccountFile(

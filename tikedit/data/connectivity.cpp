@@ -11,11 +11,7 @@ QString ConnectivityResult::failureMessage() const
 QString connectivityFailureMessage(int errorNumber, int bankCount)
 {
     QString message
-        = QStringLiteral("【Quelvo】 尝试连接服务器失败(") + QString::number(errorNumber);
-    if (errorNumber == kErrorCannotConnect)
-        message += QStringLiteral("[数据库无法连接]");
-    if (errorNumber == kErrorNetwork)
-        message += QStringLiteral("[磁盘或网络错误]");
+        = QStringLiteral("【Quelvo】 尝试连接服务器失败(") + errorNumberText(errorNumber);
     message += QStringLiteral(" 题库") + QString::number(bankCount)
         + QStringLiteral(")，建议尝试连接另一个地址的服务器，请重试一下登录。");
     return message;

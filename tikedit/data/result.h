@@ -19,6 +19,18 @@ inline constexpr int kErrorNetwork = 3043; // link lost while a statement ran
 inline constexpr int kErrorDuplicateKey = 3022; // a unique index refused the row
 inline constexpr int kErrorUnknown = -1; // the driver gave no number
 
+// The number as messages show it: the two fixed numbers of failed connections and links carry
+// their meaning ("3043[磁盘或网络错误]"), others stand alone.
+inline QString errorNumberText(int number)
+{
+    QString text = QString::number(number);
+    if (number == kErrorCannotConnect)
+        text += QStringLiteral("[数据库无法连接]");
+    else if (number == kErrorNetwork)
+        text += QStringLiteral("[磁盘或网络错误]");
+    return text;
+}
+
 // Either a value or an Error. Move-only values (a Connection) are fine.
 template <typename T> class [[nodiscard]] Result
 {

@@ -25,7 +25,7 @@ QString closedServiceMessage(const ServiceConf &conf, const QString &contact)
 
 QString serverFailure(const QString &what, const Error &error)
 {
-    return QStringLiteral("【错误】") + what + QStringLiteral("(") + QString::number(error.number)
+    return QStringLiteral("【错误】") + what + QStringLiteral("(") + errorNumberText(error.number)
         + QStringLiteral(")：") + error.message
         + QStringLiteral("。请稍后重试，或换一个服务器再注册。");
 }

@@ -94,6 +94,7 @@ private slots:
     void refusesExistingName();
     void simultaneousRegistrationsMakeOneAccount_data() { backends(); }
     void simultaneousRegistrationsMakeOneAccount();
+    void lockedUsersTableEndsWithAMessage();
     void longPasswordIsStoredAsDigest_data() { backends(); }
     void longPasswordIsStoredAsDigest();
     void refusedLoginLeavesTheClosedServiceShut();
@@ -280,6 +281,34 @@ void RegistrationTest::simultaneousRegistrationsMakeOneAccount()
     }
     QCOMPARE(registered, 1);
     QCOMPARE(userRows(QStringLiteral("赵六")), 1);
+}
+
+void RegistrationTest::lockedUsersTableEndsWithAMessage()
+{
+    // Another session holds users: the registration ends at the statement bound and says so.
+    if (!m_pg.createOrReport(__FILE__, __LINE__))
+        return;
+    m_postgres = true;
+    m_settings = m_pg.settings(m_home.path());
+    m_settings.statementTimeoutSeconds = 1;
+    m_address = m_pg.address();
+    Result<Connection> holder = server();
+    QVERIFY(holder.ok());
+    QVERIFY(execute(*holder, QStringLiteral("delete from conf")).ok());
+    QVERIFY(addBanks(*holder, { QStringLiteral("高数") }));
+    m_run = initialRunVariables(m_settings);
+    auto held = Transaction::begin(*holder);
+    QVERIFY(held.ok());
+    QVERIFY(execute(*holder, QStringLiteral("LOCK TABLE users IN ACCESS EXCLUSIVE MODE")).ok());
+
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
+    const SignInOutcome outcome = registerAs(QStringLiteral("等待者"), QStringLiteral("pw"));
+    QVERIFY2(m_dialogs.lastMessage().startsWith(
+                 QStringLiteral("【错误】查询用户失败(3043[磁盘或网络错误])：")),
+        qPrintable(m_dialogs.lastMessage()));
+    QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("statement timeout")));
+    QVERIFY(outcome.buttonsEnabled);
 }
 
 void RegistrationTest::longPasswordIsStoredAsDigest()

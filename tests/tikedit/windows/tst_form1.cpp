@@ -532,7 +532,8 @@ void Form1Test::closingSaveFailures_data()
         << false;
     QTest::newRow("local database unusable")
         << QStringLiteral("database")
-        << QStringList { QStringLiteral("【错误】进度没有保存到本地数据库(3704)：本地数据库文件 ") }
+        << QStringList { QStringLiteral(
+               "【错误】进度没有保存到本地数据库(3704[数据库无法连接])：本地数据库文件 ") }
         << true;
 }
 
