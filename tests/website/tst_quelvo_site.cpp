@@ -575,6 +575,10 @@ void TestQuelvoSite::iniValuesOutOfRangeAreReportedAndDefaulted_data()
                                                  << "open"
                                                  << "maybe"
                                                  << "true";
+    QTest::newRow("a bracket that would end the token") << "login"
+                                                        << "ser1"
+                                                        << "10.0.0.1]x"
+                                                        << "";
     QTest::newRow("record cap 0") << "records"
                                   << "max_kilobytes"
                                   << "0"
