@@ -18,6 +18,8 @@ namespace {
 
 const QString kServer = QStringLiteral("127.0.0.1,1433");
 const QString kBank = QStringLiteral("期末_卷%");
+// Nobody listens there: the bank notice is refused at once.
+const QString kRefusingWebsite = QStringLiteral("http://127.0.0.1:9");
 
 // numbered single-choice questions "第n题" with answer B, then one true/false question.
 QList<ImportItem> paper(int questions)
@@ -46,6 +48,16 @@ QList<Row> localRows(Connection &db)
         db, QStringLiteral("SELECT id, id2, QUESTION, Qtype, sid FROM timu ORDER BY id"));
     return all ? *all : QList<Row>();
 }
+
+// What an import test writes to: the settings, the server and the local database.
+struct Databases
+{
+    Settings settings;
+    Result<Connection> server;
+    Result<Connection> local;
+
+    bool ok() const { return server.ok() && local.ok(); }
+};
 
 QList<ImportFate> fates(const ImportReport &report)
 {
@@ -87,6 +99,8 @@ private:
         given.batchSize = batchSize;
         return given;
     }
+    Databases onSqlite() const;
+    Databases onEmptiedPostgres();
     void checkPairs(Connection &server, Connection &local, int expected);
     void failOneLocalBatch(Connection &server, Connection &local, const Settings &settings);
 
@@ -104,6 +118,31 @@ void BatchImportTest::init()
     m_run.username = QStringLiteral("张老师");
 }
 
+// A SQLite server at kServer.
+Databases BatchImportTest::onSqlite() const
+{
+    Settings settings = m_home->settings();
+    settings.websiteUrl = kRefusingWebsite;
+    Result<Connection> server = m_home->createServer(kServer);
+    return { settings, std::move(server), m_home->openLocal() };
+}
+
+// The fixture's PostgreSQL server with no questions, the one the import goes to; the caller
+// requires it first.
+Databases BatchImportTest::onEmptiedPostgres()
+{
+    Settings settings = m_pg.settings(m_home->path());
+    settings.websiteUrl = kRefusingWebsite;
+    Result<Connection> server = m_pg.open();
+    if (server) {
+        if (const Result<int> emptied = execute(*server, QStringLiteral("DELETE FROM timu"));
+            !emptied)
+            server = emptied.error();
+    }
+    m_address = m_pg.address();
+    return { settings, std::move(server), m_home->openLocal() };
+}
+
 void BatchImportTest::checkPairs(Connection &server, Connection &local, int expected)
 {
     const QList<Row> onServer = rows(server);
@@ -119,11 +158,8 @@ void BatchImportTest::checkPairs(Connection &server, Connection &local, int expe
 
 void BatchImportTest::writesPairsInBatchesNumberedOn()
 {
-    Settings settings = m_home->settings();
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_home->createServer(kServer);
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
     // The local bank has 判断题 up to 3 already: that type numbers on from there.
 
     QList<ImportItem> items = paper(10);
@@ -137,16 +173,16 @@ void BatchImportTest::writesPairsInBatchesNumberedOn()
 
     QList<int> progress;
     const ImportReport report
-        = importQuestions(items, request(), context(settings, [&](int done, int total) {
+        = importQuestions(items, request(), context(db.settings, [&](int done, int total) {
               progress << done;
               return total == 11;
           }));
     QCOMPARE(report.failure, QString());
     QCOMPARE(report.count(ImportFate::Imported), 11);
     QCOMPARE(progress, QList<int>({ 4, 8, 11 }));
-    checkPairs(*server, *local, 11);
+    checkPairs(*db.server, *db.local, 11);
 
-    const QList<Row> stored = rows(*server);
+    const QList<Row> stored = rows(*db.server);
     QCOMPARE(stored[0].integer("id2"), 8);
     QCOMPARE(stored[9].integer("id2"), 17);
     QCOMPARE(stored[0].text("mantype"), kBank);
@@ -169,31 +205,23 @@ void BatchImportTest::writesPairsInBatchesNumberedOn()
 void BatchImportTest::writesPairsOnPostgres()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
-    Settings settings = m_pg.settings(m_home->path());
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_pg.open();
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
-    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
-    m_address = m_pg.address();
-    ImportContext given = context(settings);
+    Databases db = onEmptiedPostgres();
+    QVERIFY(db.ok());
+    ImportContext given = context(db.settings);
     ServerLink link;
     given.serverLink = &link;
     const ImportReport report = importQuestions(paper(9), request(), given);
     QCOMPARE(report.failure, QString());
     QCOMPARE(report.count(ImportFate::Imported), 10);
-    checkPairs(*server, *local, 10);
-    QCOMPARE(rows(*server).value(8).integer("id2"), 16);
-    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+    checkPairs(*db.server, *db.local, 10);
+    QCOMPARE(rows(*db.server).value(8).integer("id2"), 16);
+    QVERIFY(execute(*db.server, QStringLiteral("DELETE FROM timu")).ok());
 }
 
 void BatchImportTest::skipsQuestionsOnTheServerAndRepeats()
 {
-    Settings settings = m_home->settings();
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_home->createServer(kServer);
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
     QList<ImportItem> items = paper(5);
     // On the server in another bank: question 2 as stored, and a text that only a pattern
     // would match ("_" and "%" are themselves).
@@ -202,17 +230,17 @@ void BatchImportTest::skipsQuestionsOnTheServerAndRepeats()
     existing.question = QStringLiteral("第2题：A‘甲‘还是乙？");
     existing.answer = QStringLiteral("B");
     existing.qtype = QStringLiteral("单选题");
-    QVERIFY(insertRow(*server, QStringLiteral("timu"), questionFields(existing)).ok());
+    QVERIFY(insertRow(*db.server, QStringLiteral("timu"), questionFields(existing)).ok());
     existing.question = QStringLiteral("第_题：A‘甲‘还是乙？%");
-    QVERIFY(insertRow(*server, QStringLiteral("timu"), questionFields(existing)).ok());
+    QVERIFY(insertRow(*db.server, QStringLiteral("timu"), questionFields(existing)).ok());
     items[3].question = items[0].question; // the same question twice in one import
     items[4].ticked = false;
 
-    const ImportReport report = importQuestions(items, request(), context(settings));
+    const ImportReport report = importQuestions(items, request(), context(db.settings));
     QCOMPARE(fates(report),
         QList<ImportFate>({ ImportFate::Imported, ImportFate::OnServer, ImportFate::Imported,
             ImportFate::Repeated, ImportFate::NotTicked, ImportFate::Imported }));
-    QCOMPARE(rows(*server).size(), 2 + 3);
+    QCOMPARE(rows(*db.server).size(), 2 + 3);
     // Skipped questions use no number.
     QCOMPARE(report.lines[2].id2, 9);
 }
@@ -242,48 +270,37 @@ void BatchImportTest::failOneLocalBatch(
 
 void BatchImportTest::localFailureWithdrawsTheBatchOnly()
 {
-    Settings settings = m_home->settings();
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_home->createServer(kServer);
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
-    failOneLocalBatch(*server, *local, settings);
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
+    failOneLocalBatch(*db.server, *db.local, db.settings);
 }
 
 void BatchImportTest::localFailureWithdrawsTheBatchOnlyOnPostgres()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
-    Settings settings = m_pg.settings(m_home->path());
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_pg.open();
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
-    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
-    m_address = m_pg.address();
-    failOneLocalBatch(*server, *local, settings);
-    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu")).ok());
+    Databases db = onEmptiedPostgres();
+    QVERIFY(db.ok());
+    failOneLocalBatch(*db.server, *db.local, db.settings);
+    QVERIFY(execute(*db.server, QStringLiteral("DELETE FROM timu")).ok());
 }
 
 void BatchImportTest::cancelStopsBetweenBatches()
 {
-    Settings settings = m_home->settings();
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
-    Result<Connection> server = m_home->createServer(kServer);
-    Result<Connection> local = m_home->openLocal();
-    QVERIFY(server.ok() && local.ok());
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
     const ImportReport report = importQuestions(
-        paper(10), request(), context(settings, [](int done, int) { return done < 8; }));
+        paper(10), request(), context(db.settings, [](int done, int) { return done < 8; }));
     QVERIFY(report.cancelled);
     QCOMPARE(report.count(ImportFate::Imported), 8);
     QCOMPARE(report.count(ImportFate::Cancelled), 3);
-    checkPairs(*server, *local, 8);
+    checkPairs(*db.server, *db.local, 8);
     QVERIFY(importReportText(paper(10), report).contains(QStringLiteral("取消")));
 }
 
 void BatchImportTest::serverThatCannotBeReachedWritesNothing()
 {
     Settings settings = m_home->settings();
-    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    settings.websiteUrl = kRefusingWebsite;
     Result<Connection> local = m_home->openLocal();
     QVERIFY(local.ok());
     // No server file for this address: the connection fails before anything is written.
