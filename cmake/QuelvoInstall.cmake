@@ -58,6 +58,12 @@ if(UNIX AND NOT APPLE)
     endforeach()
 endif()
 
+# On Windows the executables carry the icons themselves.
+if(WIN32)
+    target_sources(tikedit PRIVATE ${CMAKE_SOURCE_DIR}/packaging/windows/tikedit.rc)
+    target_sources(draw PRIVATE ${CMAKE_SOURCE_DIR}/packaging/windows/draw.rc)
+endif()
+
 # The program that draws the icons; its output is committed, so a build does not run it
 # (packaging/generator/make_icons.cpp says how to refresh them).
 add_executable(make_icons EXCLUDE_FROM_ALL packaging/generator/make_icons.cpp)

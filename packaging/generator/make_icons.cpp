@@ -1,19 +1,23 @@
 // Draws the menu icons of Tikedit and draw at every size the desktop's icon theme asks for,
-// each size drawn afresh rather than scaled down, so the small ones stay sharp. The output is
-// committed under packaging/icons/<size>/; run this after a change:
+// each size drawn afresh rather than scaled down, so the small ones stay sharp, and the same
+// sizes gathered into one .ico file per program for the Windows executables. The output is
+// committed under packaging/icons/<size>/ and packaging/windows/; run this after a change:
 //   cmake --build <build> --target make_icons && QT_QPA_PLATFORM=offscreen <build>/make_icons
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtEndian>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-const QString kIcons = QStringLiteral(QUELVO_PACKAGING_DIR "/icons");
+const QString kPackaging = QStringLiteral(QUELVO_PACKAGING_DIR);
 const QColor kInk(40, 44, 52);
 const int kSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
@@ -120,7 +124,9 @@ void drawDraw(QPainter &p, int size)
     p.restore();
 }
 
-void saveIcon(const QString &name, int size, const std::function<void(QPainter &, int)> &draw)
+using Drawing = std::function<void(QPainter &, int)>;
+
+QByteArray drawnPng(int size, const Drawing &draw)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -129,11 +135,59 @@ void saveIcon(const QString &name, int size, const std::function<void(QPainter &
     p.scale(size / 256.0, size / 256.0);
     draw(p, size);
     p.end();
-    const QString folder = kIcons + QStringLiteral("/%1").arg(size);
-    QDir().mkpath(folder);
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
-    if (!image.save(path))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+template <typename T> void append(QByteArray &bytes, T value)
+{
+    const T little = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
+}
+
+// An .ico file of PNG images, which Windows reads since Vista: a header, one directory entry
+// per image (a width or height of 256 is written as 0), then the images.
+QByteArray icoFile(const QList<QPair<int, QByteArray>> &images)
+{
+    QByteArray ico;
+    append<quint16>(ico, 0);
+    append<quint16>(ico, 1);
+    append<quint16>(ico, quint16(images.size()));
+    quint32 offset = 6 + 16 * images.size();
+    for (const auto &[size, png] : images) {
+        ico.append(char(size % 256)).append(char(size % 256)).append(char(0)).append(char(0));
+        append<quint16>(ico, 1);
+        append<quint16>(ico, 32);
+        append<quint32>(ico, quint32(png.size()));
+        append<quint32>(ico, offset);
+        offset += png.size();
+    }
+    for (const auto &image : images)
+        ico.append(image.second);
+    return ico;
+}
+
+void saveIcons(const QString &name, const Drawing &draw)
+{
+    QList<QPair<int, QByteArray>> images;
+    for (const int size : kSizes) {
+        const QByteArray png = drawnPng(size, draw);
+        writeFile(kPackaging + QStringLiteral("/icons/%1/%2.png").arg(size).arg(name), png);
+        if (size != 22)
+            images.append({ size, png });
+    }
+    writeFile(kPackaging + QStringLiteral("/windows/%1.ico").arg(name), icoFile(images));
 }
 
 } // namespace
@@ -141,9 +195,7 @@ void saveIcon(const QString &name, int size, const std::function<void(QPainter &
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    for (const int size : kSizes) {
-        saveIcon(QStringLiteral("cn.quelvo.tikedit"), size, drawTikedit);
-        saveIcon(QStringLiteral("cn.quelvo.draw"), size, drawDraw);
-    }
+    saveIcons(QStringLiteral("cn.quelvo.tikedit"), drawTikedit);
+    saveIcons(QStringLiteral("cn.quelvo.draw"), drawDraw);
     return 0;
 }
