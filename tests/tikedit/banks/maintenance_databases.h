@@ -74,6 +74,10 @@ public:
         return true;
     }
 
+    // usePostgres when postgres is true; a test's rows say which server it runs on (see
+    // addServerRows).
+    bool useServer(bool postgres, PostgresFixture &pg) { return !postgres || usePostgres(pg); }
+
     Connection &local() { return *m_local; }
     Connection &server() { return *m_server; }
 
@@ -95,6 +99,15 @@ private:
     std::optional<Connection> m_server;
     std::optional<Connection> m_local;
 };
+
+// The rows of a test that runs on both servers: a column "postgres", false for the SQLite
+// stand-in.
+inline void addServerRows()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgres") << true;
+}
 
 inline QVariant textOrNull(const QVariant &value)
 {

@@ -24,7 +24,6 @@ private slots:
     void serverFailureAfterLocalPassIsReported();
 
 private:
-    bool useEngine(bool postgres) { return !postgres || m_db.usePostgres(m_pg); }
     // "A_" and the banks a LIKE pattern would take with it, in both databases; the server
     // holds two questions of "A_", the local database three.
     void fillBothDatabases();
@@ -66,7 +65,7 @@ void BankDeletionTest::deletesOnlyTheNamedBank()
 {
     QFETCH(bool, postgres);
     QFETCH(bool, withBank);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     fillBothDatabases();
 
@@ -193,15 +192,13 @@ void BankDeletionTest::unreachableServerDeletesNothing()
 
 void BankDeletionTest::serverFailureAfterLocalPassIsReported_data()
 {
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
+    addServerRows();
 }
 
 void BankDeletionTest::serverFailureAfterLocalPassIsReported()
 {
     QFETCH(bool, postgres);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     fillBothDatabases();
     // The bank row fails after the questions went, inside the server's one transaction.

@@ -19,7 +19,6 @@ private slots:
     void localOnlySessionAsksNothing();
 
 private:
-    bool useEngine(bool postgres) { return !postgres || m_db.usePostgres(m_pg); }
     MaintenanceEnd count(const MaintenanceScope &scope)
     {
         return countQuestions(scope, m_dialogs, [this] { m_shownAt = m_dialogs.dialogs().size(); });
@@ -40,15 +39,13 @@ void QuestionCountsTest::init()
 
 void QuestionCountsTest::countsEveryTypeOfTheNamedBank_data()
 {
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
+    addServerRows();
 }
 
 void QuestionCountsTest::countsEveryTypeOfTheNamedBank()
 {
     QFETCH(bool, postgres);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     QVERIFY(addQuestionRows(m_db.local(),
         { { "A_", "单选题" }, { "A_", "多选题" }, { "A_", "问答题" }, { "AB", "单选题" },

@@ -119,8 +119,6 @@ private slots:
     void localFailureAfterServerIsReported();
 
 private:
-    bool useEngine(bool postgres) { return !postgres || m_db.usePostgres(m_pg); }
-
     MaintenanceDatabases m_db;
     ScriptedInteraction m_dialogs;
     PostgresFixture m_pg;
@@ -172,7 +170,7 @@ void RenumberingTest::numbersByIdWithinBankAndType()
 {
     QFETCH(bool, postgres);
     QFETCH(RenumberMethod, method);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     Connection &db = m_db.server();
     // 单选题 5, 9, 12 and 多选题 7, 8 of "A_", with "AB" rows in between and one of each
@@ -215,7 +213,7 @@ void RenumberingTest::matchesRowByRowReference()
 {
     QFETCH(bool, postgres);
     QFETCH(RenumberMethod, method);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     Connection &db = m_db.server();
     QVERIFY(addQuestionRows(db, generatedQuestions(600)));
@@ -236,7 +234,7 @@ void RenumberingTest::previewCountsWhatWillChange()
 {
     QFETCH(bool, postgres);
     QFETCH(RenumberMethod, method);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     Connection &db = m_db.server();
     QVERIFY(addQuestionRows(db, generatedQuestions(400)));
@@ -285,7 +283,7 @@ void RenumberingTest::failureLeavesDatabaseUnchanged()
 {
     QFETCH(bool, postgres);
     QFETCH(RenumberMethod, method);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     Connection &db = m_db.server();
     QList<QuestionFixture> questions;
@@ -303,15 +301,13 @@ void RenumberingTest::failureLeavesDatabaseUnchanged()
 
 void RenumberingTest::renumbersBothDatabases_data()
 {
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
+    addServerRows();
 }
 
 void RenumberingTest::renumbersBothDatabases()
 {
     QFETCH(bool, postgres);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     QVERIFY(addQuestionRows(m_db.server(),
         { { "A_", "单选题", "a", "", 9 }, { "A_", "多选题", "ab", "", 9 },
@@ -438,7 +434,7 @@ void RenumberingTest::localFailureAfterServerIsReported_data()
 void RenumberingTest::localFailureAfterServerIsReported()
 {
     QFETCH(bool, postgres);
-    if (!useEngine(postgres))
+    if (!m_db.useServer(postgres, m_pg))
         return;
     QVERIFY(addQuestionRows(m_db.server(), { { "甲", "单选题", "b", "", 5 } }));
     QVERIFY(addQuestionRows(m_db.local(), { { "甲", "单选题", "b", "", 5 } }));
