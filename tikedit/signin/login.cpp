@@ -113,6 +113,8 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
             keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
     };
     QString reply = ask(sent);
+    // A typed password long enough to have been kept as typed by an older version: the server
+    // may hold it so, and one try in that form lets its owner in to change it.
     bool oldForm = false;
     if (reply.contains(QStringLiteral("loginerr-passerr")) && sent != password
         && password.size() >= kOldFormLength) {
