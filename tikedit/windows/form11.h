@@ -6,20 +6,15 @@
 #include "authoring/server_link.h"
 #include "editing/edit_window_variables.h"
 
-#include <QHash>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class Form11;
 }
 class Interaction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+class QuestionForm;
 enum class MaintenanceEnd;
 struct MaintenanceScope;
 struct QuestionDraft;
@@ -58,23 +53,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open();
-    void onTypeClicked(int index, bool checked);
+    void onTypeTicked(int index);
     void lookUpSequenceNumber(TickedType type);
     void onBankTextChanged();
     void onSequenceNumberChanged(const QString &text);
-    void onTopClicked();
-    void pasteQuestion();
     void setRowsEFVisible(bool visible);
-    QSize fittedSize();
-
-    QCheckBox *typeBox(int index) const;
-    QPlainTextEdit *optionBox(int index) const;
-    // Runs action when the widget (a line box, or a text box's viewport) is double-clicked.
-    void onDoubleClick(QWidget *widget, std::function<void()> action);
 
     // Submit and bank creation (form11_submit.cpp).
     void connectSubmit();
@@ -91,21 +77,8 @@ private:
         MaintenanceEnd (*command)(const MaintenanceScope &, Interaction &));
     void showQuestionCounts();
 
-    // The picture slots (form11_pictures.cpp).
-    void connectPictureSlots();
-    void capture(int slot);
-    void writeMarker(int slot);
-    QCheckBox *pictureFlag(int slot) const;
-    QLineEdit *picturePath(int slot) const;
-    QLabel *picturePreview(int slot) const;
-
-    // The editing aids (form11_aids.cpp).
+    // The editing aids only this window has (form11_aids.cpp).
     void connectEditingAids();
-    EditableBoxes readBoxes() const;
-    void writeBoxes(const EditableBoxes &boxes);
-    QLabel *optionLabel(int index) const;
-    void markOption(int index);
-    void resetOptionLabels();
 
     // The windows it opens: 编辑上题, 批量导入 and 同步服务器 (form11_windows.cpp).
     void connectWindows();
@@ -114,14 +87,13 @@ private:
     Interaction *dialogsForOpenedWindow() const;
 
     std::unique_ptr<Ui::Form11> m_ui;
+    QuestionForm *m_form = nullptr; // a child of the window
     const Settings &m_settings;
     RunVariables &m_run;
     std::unique_ptr<Interaction> m_ownInteraction;
     Interaction *m_interaction;
     AddQuestionVariables m_variables;
-    bool m_onTop = false;
     bool m_administrator = false;
-    QHash<QObject *, std::function<void()>> m_doubleClicks;
     ServerLink m_serverLink; // the submits' server connection, kept between questions
     EditWindowVariables m_editVariables; // the edit window's, kept between its openings
 };

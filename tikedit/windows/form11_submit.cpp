@@ -5,7 +5,7 @@
 #include "authoring/picture_slots.h"
 #include "authoring/submit.h"
 #include "banks/bank_creation.h"
-#include "plain_text_boxes.h"
+#include "question_form.h"
 #include "signin/run_variables.h"
 #include "ui_form11.h"
 
@@ -36,20 +36,19 @@ QuestionDraft Form11::readDraft() const
     draft.type = tickedType();
     draft.id2 = m_ui->id2->text();
     draft.adder = m_ui->adder->text();
-    draft.boxes = readBoxes();
-    for (int slot = 0; slot < int(kPictureSlots.size()); ++slot)
-        draft.pictures[slot] = { pictureFlag(slot)->isChecked(), picturePath(slot)->text() };
+    draft.boxes = m_form->readBoxes();
+    draft.pictures = m_form->pictureChoices();
     draft.ignoreErrors = m_ui->Check6->isChecked();
     return draft;
 }
 
 void Form11::writeDraft(const QuestionDraft &draft)
 {
-    writeBoxes(draft.boxes);
+    m_form->writeBoxes(draft.boxes);
     m_ui->id2->setText(draft.id2);
     for (int slot = 0; slot < int(kPictureSlots.size()); ++slot) {
-        pictureFlag(slot)->setChecked(draft.pictures[slot].flagged);
-        picturePath(slot)->setText(draft.pictures[slot].path);
+        m_form->pictureFlag(slot)->setChecked(draft.pictures[slot].flagged);
+        m_form->picturePath(slot)->setText(draft.pictures[slot].path);
     }
 }
 
@@ -63,7 +62,7 @@ void Form11::enableButtons()
 
 void Form11::submit()
 {
-    resetOptionLabels();
+    m_form->resetOptionLabels();
     QuestionDraft draft = readDraft();
     const SubmitContext context {
         m_settings,

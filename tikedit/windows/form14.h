@@ -4,9 +4,7 @@
 #include "authoring/pasted_question_parser.h"
 
 #include <QDialog>
-#include <QHash>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,10 +12,7 @@ namespace Ui {
 class Form14;
 }
 class Interaction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+class QuestionForm;
 struct EditWindowVariables;
 struct RunVariables;
 struct Settings;
@@ -48,39 +43,17 @@ public:
     // The ticked type box, TickedType::None when none is ticked.
     TickedType tickedType() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void loadOpening(const EditWindowSource &source);
-    void connectBoxes();
-    void connectPictureSlots();
     void connectEditingAids();
     void connectMaintenance();
-    void onTypeClicked(int index, bool checked);
     void tickType(int index);
-    void pasteQuestion();
-    void capture(int slot);
-    void writeMarker(int slot);
     void showPicture(int slot, const QImage &picture);
-    void markOption(int index);
-    void resetOptionLabels();
     void save();
     void setButtonsEnabled(bool enabled);
-    QSize fittedSize();
-
-    EditableBoxes readBoxes() const;
-    void writeBoxes(const EditableBoxes &boxes);
-    QCheckBox *typeBox(int index) const;
-    QPlainTextEdit *optionBox(int index) const;
-    QLabel *optionLabel(int index) const;
-    QCheckBox *pictureFlag(int slot) const;
-    QLineEdit *picturePath(int slot) const;
-    QLabel *picturePreview(int slot) const;
-    // Runs action when the widget (a line box, or a text box's viewport) is double-clicked.
-    void onDoubleClick(QWidget *widget, std::function<void()> action);
 
     std::unique_ptr<Ui::Form14> m_ui;
+    QuestionForm *m_form = nullptr; // a child of the window
     const Settings &m_settings;
     EditWindowVariables &m_variables;
     std::unique_ptr<Interaction> m_ownInteraction;
@@ -89,8 +62,6 @@ private:
     QString m_serverAddress;
     std::optional<qint64> m_serverTwin;
     bool m_administrator = false;
-    bool m_onTop = false;
-    QHash<QObject *, std::function<void()>> m_doubleClicks;
 };
 
 // Label24 "编辑上题" of the add-question window: opens the edit window modally over parent on
