@@ -1,6 +1,7 @@
 #include "authoring/flagged_pictures.h"
 
 #include "authoring/picture_slots.h"
+#include "interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,11 @@ FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures
     return read;
 }
 
-QString missingPicturesQuestion(const QStringList &missing, const QString &choices)
+bool goOnWithoutMissingPictures(
+    const FlaggedPictures &pictures, const QString &choices, Interaction &interaction)
 {
-    return QStringLiteral("这些勾选了的图片文件找不到或读不出：\n")
-        + missing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + choices;
+    return pictures.missing.isEmpty()
+        || interaction.askYesNo(QStringLiteral("这些勾选了的图片文件找不到或读不出：\n")
+                + pictures.missing.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + choices,
+            QStringLiteral("图片文件缺失"));
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class Interaction;
+
 // A picture slot as the question windows read it: the flag "图片" and the path box.
 struct PictureChoice
 {
@@ -24,6 +26,7 @@ struct FlaggedPictures
 // "no picture".
 FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures);
 
-// The question put to the user when flagged files are missing: the list, then what Yes and No
-// do (ending the text).
-QString missingPicturesQuestion(const QStringList &missing, const QString &choices);
+// When flagged files are missing, lists them and asks whether to go on without them; choices
+// ends the question, saying what Yes and No do. True when nothing is missing or on Yes.
+bool goOnWithoutMissingPictures(
+    const FlaggedPictures &pictures, const QString &choices, Interaction &interaction);

@@ -150,11 +150,10 @@ SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variabl
         return end(SubmitEnd::Invalid);
     }
     const FlaggedPictures pictures = readPictures(draft);
-    if (!pictures.missing.isEmpty()
-        && !interaction.askYesNo(missingPicturesQuestion(pictures.missing,
-                                     QStringLiteral("选【是】不带这些图片继续提交；选【否】不提交，"
-                                                    "可以重新截屏或改好路径后再提交。")),
-            QStringLiteral("图片文件缺失")))
+    if (!goOnWithoutMissingPictures(pictures,
+            QStringLiteral("选【是】不带这些图片继续提交；选【否】不提交，可以重新截屏或改好路径后"
+                           "再提交。"),
+            interaction))
         return end(SubmitEnd::Stopped);
 
     if (context.disableButtons)

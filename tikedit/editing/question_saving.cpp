@@ -99,12 +99,11 @@ EditSaveOutcome saveEditedQuestion(EditDraft &draft, EditWindowVariables &variab
     }
     const FlaggedPictures pictures
         = draft.deleteQuestion ? FlaggedPictures() : readFlaggedPictures(draft.pictures);
-    if (!pictures.missing.isEmpty()
-        && !interaction.askYesNo(missingPicturesQuestion(pictures.missing,
-                                     QStringLiteral("选【是】不带这些图片继续保存（数据库里原来的"
-                                                    "图片不变）；选【否】不保存，可以重新截屏或改好"
-                                                    "路径后再保存。")),
-            QStringLiteral("图片文件缺失")))
+    if (!goOnWithoutMissingPictures(pictures,
+            QStringLiteral(
+                "选【是】不带这些图片继续保存（数据库里原来的图片不变）；选【否】不保存，"
+                "可以重新截屏或改好路径后再保存。"),
+            interaction))
         return end(EditSaveEnd::Invalid);
 
     if (context.disableSave)
