@@ -131,10 +131,28 @@ QString odbcValue(const QString &value)
     return QLatin1Char('{') + braced + QLatin1Char('}');
 }
 
+// psqlODBC passes "pqopt" to libpq as it opens the connection, so the server's statement
+// time-out rides in the start-up message (no round trip of its own) and TCP keep-alives notice a
+// dead link in about 25 s. A template that sets pqopt itself is left alone and gets a SET.
+bool addPostgresStartupOptions(QString &connectionString, int statementTimeoutSeconds)
+{
+    if (statementTimeoutSeconds <= 0
+        || !connectionString.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
+        || connectionString.contains(QLatin1String("pqopt"), Qt::CaseInsensitive))
+        return false;
+    while (connectionString.endsWith(QLatin1Char(';')))
+        connectionString.chop(1);
+    connectionString += QStringLiteral(";pqopt={keepalives=1 keepalives_idle=10 "
+                                       "keepalives_interval=5 keepalives_count=3 "
+                                       "options=-cstatement_timeout=%1}")
+                            .arg(qint64(statementTimeoutSeconds) * 1000);
+    return true;
+}
+
 // The statement run once after connecting: FreeTDS cuts long texts and pictures at its default
 // text size without SET TEXTSIZE; the server's own statement (PostgreSQL) or lock (SQL Server)
 // time-out ends a wait the server can still answer, with its own text.
-QString sessionSetup(Dialect dialect, int statementTimeoutSeconds)
+QString sessionSetup(Dialect dialect, int statementTimeoutSeconds, bool timeoutAtStartup)
 {
     const QString milliseconds = QString::number(qint64(statementTimeoutSeconds) * 1000);
     switch (dialect) {
@@ -143,7 +161,7 @@ QString sessionSetup(Dialect dialect, int statementTimeoutSeconds)
             ? QStringLiteral("SET TEXTSIZE 2147483647; SET LOCK_TIMEOUT ") + milliseconds
             : QStringLiteral("SET TEXTSIZE 2147483647");
     case Dialect::PostgreSql:
-        return statementTimeoutSeconds > 0
+        return statementTimeoutSeconds > 0 && !timeoutAtStartup
             ? QStringLiteral("SET statement_timeout = ") + milliseconds
             : QString();
     default:
@@ -222,7 +240,9 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
     if (!QSqlDatabase::isDriverAvailable(driver))
         return Error { kErrorCannotConnect, QStringLiteral("Qt 数据库驱动 %1 未安装").arg(driver) };
 
-    const QString target = filledTemplate.mid(sqlite ? kSqlitePrefix.size() : kOdbcPrefix.size());
+    QString target = filledTemplate.mid(sqlite ? kSqlitePrefix.size() : kOdbcPrefix.size());
+    const bool timeoutAtStartup
+        = odbc && addPostgresStartupOptions(target, options.statementTimeoutSeconds);
     if (sqlite) {
         const QFileInfo file(target);
         if (!file.exists()) {
@@ -253,8 +273,8 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
             connection.m_dialect = dialectOf(db);
             if (odbc)
                 connection.m_statementTimeoutSeconds = options.statementTimeoutSeconds;
-            const QString setup
-                = sessionSetup(connection.m_dialect, options.statementTimeoutSeconds);
+            const QString setup = sessionSetup(
+                connection.m_dialect, options.statementTimeoutSeconds, timeoutAtStartup);
             if (!setup.isEmpty()) {
                 QSqlQuery session(db);
                 if (!session.exec(setup))

@@ -277,9 +277,18 @@ private slots:
 
     // A bound is what matters here, not speed: each wait must end long before the 30 s it would
     // take unbounded, and say why.
+    void lockHeldByAnotherSessionEndsAtTheBound_data()
+    {
+        QTest::addColumn<QString>("extraOptions");
+        QTest::newRow("time-out in the start-up message") << QString();
+        QTest::newRow("template with its own libpq options")
+            << QStringLiteral(";pqopt={application_name=tikedit}");
+    }
+
     void lockHeldByAnotherSessionEndsAtTheBound()
     {
         QUELVO_REQUIRE_POSTGRES(m_pg);
+        QFETCH(QString, extraOptions);
         SqliteHome home;
         Result<Connection> holder = m_pg.open();
         QVERIFY(holder.ok());
@@ -289,6 +298,7 @@ private slots:
 
         Settings settings = m_pg.settings(home.path());
         settings.statementTimeoutSeconds = 1;
+        settings.serverTemplate += extraOptions;
         Result<Connection> server = openServer(settings, m_pg.address());
         QVERIFY2(server.ok(), qPrintable(errorText(server)));
         QElapsedTimer clock;
