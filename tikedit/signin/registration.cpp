@@ -86,7 +86,7 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
         QStringLiteral("注册新用户"));
     SignInOutcome outcome { SignInNext::Stay, false, password, {} };
     if (confirmed) {
-        outcome.passwordBox = passwordForSending(password);
+        outcome.passwordBox = passwordForSending(password, context.digestInBox);
         // The look-up finds a name the way login matches it (the engine's collation); the
         // unique index on users.username decides between two registrations at once.
         const auto existing = selectUser(server, QStringLiteral("username"), name);

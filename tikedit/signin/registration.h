@@ -15,6 +15,8 @@ struct RegistrationContext
     const Settings &settings; // its home folder holds the marker file
     // Called when the checks have passed: the window disables its buttons.
     std::function<void()> busy;
+    // The digest the window put into the password box, while unedited (LoginContext).
+    QString digestInBox;
 };
 
 // Registers the name and password of the login window on the server chosen by the server box

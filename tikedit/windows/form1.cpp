@@ -128,7 +128,8 @@ void Form1::onLogin()
 
 void Form1::onRegister()
 {
-    const RegistrationContext context { m_settings, [this] { setButtonsEnabled(false); } };
+    const RegistrationContext context { m_settings, [this] { setButtonsEnabled(false); },
+        m_digestInBox };
     const QString typed = m_ui->Text2->text();
     const SignInOutcome outcome = registerAccount(
         m_ui->Text1->text(), typed, m_ui->Combo3->currentText(), m_run, context, *m_interaction);

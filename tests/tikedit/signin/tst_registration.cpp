@@ -86,6 +86,7 @@ private slots:
     {
         m_dialogs = ScriptedInteraction();
         m_busy = 0;
+        m_digestInBox.clear();
     }
     void cleanup() { QVERIFY(m_dialogs.allAnswered()); }
     void registersNewAccount_data() { backends(); }
@@ -125,6 +126,7 @@ private:
     RunVariables m_run;
     ScriptedInteraction m_dialogs;
     int m_busy = 0;
+    QString m_digestInBox;
 };
 
 void RegistrationTest::backends()
@@ -170,7 +172,7 @@ Result<Connection> RegistrationTest::server() const
 
 SignInOutcome RegistrationTest::registerAs(const QString &name, const QString &password)
 {
-    const RegistrationContext context { m_settings, [this] { ++m_busy; } };
+    const RegistrationContext context { m_settings, [this] { ++m_busy; }, m_digestInBox };
     return registerAccount(name, password, m_address, m_run, context, m_dialogs);
 }
 
@@ -260,7 +262,7 @@ void RegistrationTest::simultaneousRegistrationsMakeOneAccount()
         RaceInteraction &ui = *dialogs.back();
         threads.emplace_back(QThread::create([this, &ui, i] {
             RunVariables run = m_run;
-            const RegistrationContext context { m_settings, {} };
+            const RegistrationContext context { m_settings, {}, {} };
             (void)registerAccount(
                 QStringLiteral("赵六"), QStringLiteral("pw%1").arg(i), m_address, run, context, ui);
         }));
@@ -329,6 +331,19 @@ void RegistrationTest::longPasswordIsStoredAsDigest()
             { QStringLiteral("长密码") });
     QVERIFY(stored.ok());
     QCOMPARE(stored->toString(), md5(typed, 32));
+
+    // A login refused as "not registered" leaves the digest in the box; registering then keeps
+    // it, so the password typed at that login signs in later.
+    m_digestInBox = md5(QStringLiteral("pw"), 32);
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
+    (void)registerAs(QStringLiteral("后注册"), m_digestInBox);
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
+    const auto kept
+        = selectValue(*db, QStringLiteral("select userpass from users where username = ?"),
+            { QStringLiteral("后注册") });
+    QVERIFY(kept.ok());
+    QCOMPARE(kept->toString(), md5(QStringLiteral("pw"), 32));
 }
 
 void RegistrationTest::refusedLoginLeavesTheClosedServiceShut()

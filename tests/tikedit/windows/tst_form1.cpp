@@ -47,6 +47,7 @@ private slots:
     void reservedNameOpensLocalWindow();
     void registrationOnPostgres();
     void enterLogsInAfterRegistration();
+    void registrationAfterNotRegisteredKeepsTheDigest();
     void closingSavesNothing();
     void linkLabels();
     void oldFormPasswordSignsInOnceAndAsksForANewOne();
@@ -396,6 +397,35 @@ void Form1Test::enterLogsInAfterRegistration()
     QCOMPARE(m_dialogs.messages().value(2), QStringLiteral("登录到127.0.0.1成功！"));
     QVERIFY(m_window->addQuestionWindow() && m_window->addQuestionWindow()->isVisible());
     QCOMPARE(m_run.username, QStringLiteral("王五"));
+}
+
+void Form1Test::registrationAfterNotRegisteredKeepsTheDigest()
+{
+    if (!startSite(false))
+        return;
+    {
+        Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+        QVERIFY(server.ok());
+        QVERIFY(addBanks(*server, { QStringLiteral("高数") }));
+    }
+    window();
+    child<QLineEdit>("Text1")->setText(QStringLiteral("新来的"));
+    QTest::keyClicks(child<QLineEdit>("Text2"), QStringLiteral("secret"));
+    m_dialogs.expectInform();
+    child<QPushButton>("Command1")->click();
+    QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("还没有注册")));
+    // The box now holds the digest of the typed password; registering keeps it as it is.
+    m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
+    child<QPushButton>("Command2")->click();
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
+    Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+    QVERIFY(server.ok());
+    const auto pass
+        = selectValue(*server, QStringLiteral("select userpass from users where username = ?"),
+            { QStringLiteral("新来的") });
+    QVERIFY(pass.ok());
+    QCOMPARE(pass->toString(), md5(QStringLiteral("secret"), 32));
 }
 
 void Form1Test::closingSavesNothing()
