@@ -55,18 +55,17 @@ SilentProxy::SilentProxy()
 
 SilentProxy::~SilentProxy()
 {
-    if (m_worker)
-        QMetaObject::invokeMethod(
-            m_worker, [this] { delete m_worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
 bool SilentProxy::start(const QString &host, quint16 port)
 {
-    m_thread.start();
     m_worker = new SilentProxyWorker(host, port, m_silent);
     m_worker->moveToThread(&m_thread);
+    // Deleted on its own thread once that has stopped, with the sockets it owns.
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
     QMetaObject::invokeMethod(
         m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
     return m_port != 0;
