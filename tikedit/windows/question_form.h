@@ -60,11 +60,12 @@ public:
     QSize fittedSize() const;
 
     // The double-click on the question box parses the clipboard; the top switch, the option
-    // labels, 全选项 (Label18), the difficulty, the templates (Label4, Label20), 重置 and
-    // “如图A” work as in both windows. timu0save, why0save: the window's templates.
+    // labels, 答案(all), the difficulty (label and double-click), the templates 题目：(Save+) and
+    // 参考条款：(Save), [重置] and “如图A” work alike in both windows. timu0save, why0save: the
+    // window's templates, kept by reference.
     void connectSharedCommands(QString &timu0save, QString &why0save);
-    // The flags, 截屏 buttons and the option paths' double-click; senum: the window's picture
-    // counter.
+    // The flags, 截屏 buttons and the option paths' double-click. senum: the window's picture
+    // counter, kept by reference.
     void connectPictureSlots(const QString &homeFolder, int &senum);
 
 protected:
