@@ -6,6 +6,7 @@
 
 #include "banks/maintenance_scope.h"
 #include "data/query.h"
+#include "data/row_batches.h"
 #include "error_text.h"
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
@@ -114,7 +115,7 @@ inline QVariant textOrNull(const QVariant &value)
     return value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
 }
 
-// Inserts the questions in one statement per 1,000 rows.
+// Inserts the questions in as few statements as the engine allows.
 [[nodiscard]] inline bool addQuestionRows(Connection &db, const QList<QuestionFixture> &questions)
 {
     if (questions.isEmpty())
@@ -132,7 +133,7 @@ inline QVariant textOrNull(const QVariant &value)
             row << q.id;
         rows << row;
     }
-    const Result<int> written = insertRows(db, QStringLiteral("timu"), columns, rows);
+    const Result<int> written = insertRowBatches(db, QStringLiteral("timu"), columns, rows);
     if (!written)
         qWarning("%s", qPrintable(written.error().message));
     return written.ok();

@@ -1,5 +1,6 @@
 #include "server_pair.h"
 
+#include "data/row_batches.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "sync/question_sync.h"
@@ -101,7 +102,7 @@ QList<QVariantList> tableRows(Connection &db, const QString &table, const QStrin
 bool putRows(Connection &db, const QString &table, const QStringList &columns,
     const QList<QVariantList> &rows)
 {
-    return insertRows(db, table, columns, rows).ok();
+    return insertRowBatches(db, table, columns, rows).ok();
 }
 
 qint64 rowCount(Connection &db, const QString &table)
