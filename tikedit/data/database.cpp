@@ -292,6 +292,7 @@ Connection::Connection(Connection &&other) noexcept
     , m_dialect(other.m_dialect)
     , m_statementTimeoutSeconds(other.m_statementTimeoutSeconds)
     , m_abandoned(other.m_abandoned)
+    , m_inTransaction(std::exchange(other.m_inTransaction, false))
 { }
 
 Connection &Connection::operator=(Connection &&other) noexcept
@@ -302,6 +303,7 @@ Connection &Connection::operator=(Connection &&other) noexcept
         m_dialect = other.m_dialect;
         m_statementTimeoutSeconds = other.m_statementTimeoutSeconds;
         m_abandoned = other.m_abandoned;
+        m_inTransaction = std::exchange(other.m_inTransaction, false);
     }
     return *this;
 }

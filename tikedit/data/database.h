@@ -88,8 +88,13 @@ public:
     [[nodiscard]] bool runWithinBound(const std::function<void()> &work);
     // The error of a call that ran out of the bound (number 3043).
     Error boundExceeded() const;
+    // True while a Transaction is open on this connection: work that would open one of its own
+    // runs within the caller's instead (a second begin would fail on SQLite, and on ODBC its
+    // commit would end the caller's transaction early).
+    bool inTransaction() const { return m_inTransaction; }
 
 private:
+    friend class Transaction;
     Connection() = default;
     void release();
 
@@ -97,6 +102,7 @@ private:
     Dialect m_dialect = Dialect::Unknown;
     int m_statementTimeoutSeconds = 0;
     bool m_abandoned = false;
+    bool m_inTransaction = false;
 };
 
 // Opens the local database of settings.homeFolder from the local template; a missing or

@@ -312,38 +312,6 @@ Result<qint64> insertRow(Connection &connection, const QString &table, const QLi
     return id;
 }
 
-Result<int> insertRows(Connection &connection, const QString &table, const QStringList &columns,
-    const QList<QVariantList> &rows)
-{
-    if (columns.isEmpty() || rows.isEmpty())
-        return 0;
-    // SQL Server takes at most 1,000 rows and 2,100 parameters in one statement.
-    const int perStatement = qMax(1, qMin(1000, 2000 / static_cast<int>(columns.size())));
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                             .arg(table, columns.join(QStringLiteral(", ")));
-    const QString rowMarks = placeholders(columns.size());
-    int written = 0;
-    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
-        const qsizetype end = qMin<qsizetype>(rows.size(), start + perStatement);
-        QStringList marks;
-        QVariantList binds;
-        for (qsizetype i = start; i < end; ++i) {
-            const QVariantList &row = rows.at(i);
-            if (row.size() != columns.size())
-                return Error { kErrorUnknown,
-                    QStringLiteral("第 %1 行的值个数与列数不符").arg(i + 1) };
-            marks << rowMarks;
-            binds << row;
-        }
-        const Result<int> done
-            = execute(connection, head + marks.join(QStringLiteral(", ")), binds);
-        if (!done)
-            return done.error();
-        written += static_cast<int>(end - start);
-    }
-    return written;
-}
-
 Result<int> updateRows(Connection &connection, const QString &table, const QList<Field> &fields,
     const QString &where, const QVariantList &whereBinds)
 {
@@ -370,6 +338,7 @@ Result<Transaction> Transaction::begin(Connection &connection)
         return connection.boundExceeded();
     if (!*ok)
         return errorFromSql(*error, SqlPhase::Statement);
+    connection.m_inTransaction = true;
     return Transaction(&connection);
 }
 
@@ -379,8 +348,10 @@ Transaction::Transaction(Transaction &&other) noexcept
 
 Transaction::~Transaction()
 {
-    if (m_connection)
+    if (m_connection) {
         (void)endTransaction(*m_connection, false);
+        m_connection->m_inTransaction = false;
+    }
 }
 
 Result<void> Transaction::commit()
@@ -391,5 +362,6 @@ Result<void> Transaction::commit()
     const Result<void> committed = endTransaction(connection, true);
     if (!committed)
         (void)endTransaction(connection, false);
+    connection.m_inTransaction = false;
     return committed;
 }

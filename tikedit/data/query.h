@@ -101,17 +101,13 @@ struct Field
 // last_insert_rowid()), read on the same statement or session, never with lastInsertId().
 Result<qint64> insertRow(Connection &connection, const QString &table, const QList<Field> &fields);
 
-// Inserts many rows with multi-row VALUES statements (chunked so one statement stays within
-// 1,000 rows and 2,100 parameters); returns the number of rows written.
-Result<int> insertRows(Connection &connection, const QString &table, const QStringList &columns,
-    const QList<QVariantList> &rows);
-
 // "UPDATE table SET c1 = ?, ... WHERE where"; whereBinds follow the field values. Returns the
 // number of affected rows.
 Result<int> updateRows(Connection &connection, const QString &table, const QList<Field> &fields,
     const QString &where, const QVariantList &whereBinds = {});
 
-// A transaction that rolls back unless committed. Move-only.
+// A transaction that rolls back unless committed. Move-only. One at a time on a connection:
+// helpers that would open their own (insertRowBatches) check Connection::inTransaction().
 class Transaction
 {
 public:

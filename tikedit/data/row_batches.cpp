@@ -56,9 +56,10 @@ Result<int> insertInStatements(Connection &connection, const QString &table,
     }
     const QList<qsizetype> ends
         = statementEnds(statementBounds(connection.dialect()), columns.size(), rowBytes);
-    // One statement is atomic of its own: a transaction would only add round trips.
+    // One statement is atomic of its own: a transaction would only add round trips. Within the
+    // caller's transaction the rows stand or fall with it.
     std::optional<Transaction> transaction;
-    if (ends.size() > 1) {
+    if (ends.size() > 1 && !connection.inTransaction()) {
         Result<Transaction> begun = Transaction::begin(connection);
         if (!begun)
             return begun.error();

@@ -29,8 +29,9 @@ QList<qsizetype> statementEnds(
     const StatementBounds &bounds, qsizetype parametersPerRow, const QList<qint64> &rowBytes);
 
 // Inserts rows (values in the order of columns) with multi-row VALUES statements within the
-// engine's bounds, one row a statement on Jet. More than one statement runs in a transaction:
-// on failure nothing of the rows stays. Returns the number of rows written.
+// engine's bounds, one row a statement on Jet. More than one statement runs in a transaction
+// (the caller's, when one is open on the connection): on failure nothing of the rows stays.
+// Returns the number of rows written.
 Result<int> insertRowBatches(Connection &connection, const QString &table,
     const QStringList &columns, const QList<QVariantList> &rows);
 

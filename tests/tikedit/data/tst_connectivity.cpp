@@ -1,5 +1,6 @@
 #include "data/connectivity.h"
 #include "data/query.h"
+#include "data/row_batches.h"
 
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
@@ -99,9 +100,10 @@ private slots:
         {
             Result<Connection> server = home.createServer(address);
             QVERIFY(server.ok());
-            QVERIFY(insertRows(*server, QStringLiteral("alltype"), { QStringLiteral("mantype") },
-                { { QStringLiteral("数学") }, { QStringLiteral("语文") } })
-                        .ok());
+            QVERIFY(
+                insertRowBatches(*server, QStringLiteral("alltype"), { QStringLiteral("mantype") },
+                    { { QStringLiteral("数学") }, { QStringLiteral("语文") } })
+                    .ok());
         }
         ConnectivityResult result = testConnectivity(home.settings(), address);
         QVERIFY(result.reachable);

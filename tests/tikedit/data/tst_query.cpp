@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "data/query.h"
+#include "data/row_batches.h"
 #include "data/schema.h"
 
 #include "data_model_columns.h"
@@ -176,7 +177,7 @@ private slots:
             else
                 fields << Field { column, column + QStringLiteral("·值") };
         }
-        QVERIFY2(insertRows(*db, "users", kUsersColumns, { [&] {
+        QVERIFY2(insertRowBatches(*db, "users", kUsersColumns, { [&] {
             QVariantList values;
             for (const Field &f : fields)
                 values << f.value;
@@ -221,7 +222,7 @@ private slots:
         QList<QVariantList> rows;
         for (const QString &name : names)
             rows << QVariantList { name };
-        QVERIFY(insertRows(*db, "alltype", { "mantype" }, rows).ok());
+        QVERIFY(insertRowBatches(*db, "alltype", { "mantype" }, rows).ok());
         for (const QString &name : names) {
             const Result<QList<Row>> found = selectRows(*db,
                 "SELECT mantype FROM alltype WHERE " + likeExact("mantype"), { escapeLike(name) });
@@ -318,19 +319,21 @@ private slots:
         QList<QVariantList> rows;
         for (int i = 0; i < 2345; ++i)
             rows << QVariantList { QStringLiteral("题库%1").arg(i), i };
-        const Result<int> written = insertRows(*db, "alltype", { "mantype", "download" }, rows);
+        const Result<int> written
+            = insertRowBatches(*db, "alltype", { "mantype", "download" }, rows);
         QVERIFY2(written.ok(), qPrintable(errorText(written)));
         QCOMPARE(*written, 2345);
         QCOMPARE(
             selectValue(*db, "SELECT SUM(download) FROM alltype")->toLongLong(), 2345LL * 2344 / 2);
-        QVERIFY(!insertRows(*db, "alltype", { "mantype", "download" }, { { "only one" } }).ok());
+        QVERIFY(
+            !insertRowBatches(*db, "alltype", { "mantype", "download" }, { { "only one" } }).ok());
     }
 
     void updateRowsBindsValuesThenWhere_data() { addEngines(); }
     void updateRowsBindsValuesThenWhere()
     {
         OPEN_ENGINE(db);
-        QVERIFY(insertRows(*db, "timu", { "mantype", "Qtype", "id2" },
+        QVERIFY(insertRowBatches(*db, "timu", { "mantype", "Qtype", "id2" },
             { { "b", QStringLiteral("单选题"), 1 }, { "b", QStringLiteral("多选题"), 2 } })
                     .ok());
         const Result<int> changed = updateRows(*db, "timu", { { "id2", 9 }, { "answer", "A" } },
@@ -366,7 +369,8 @@ private slots:
     void readsStopAndReportEmptyResults()
     {
         OPEN_ENGINE(db);
-        QVERIFY(insertRows(*db, "alltype", { "mantype" }, { { "1" }, { "2" }, { "3" } }).ok());
+        QVERIFY(
+            insertRowBatches(*db, "alltype", { "mantype" }, { { "1" }, { "2" }, { "3" } }).ok());
         int visited = 0;
         QVERIFY(forEachRow(*db, "SELECT mantype FROM alltype ORDER BY id", {}, [&](const Row &row) {
             ++visited;

@@ -1,5 +1,7 @@
 #include "database_rows.h"
 
+#include "data/row_batches.h"
+
 bool addBanks(Connection &db, const QStringList &banks)
 {
     for (const QString &bank : banks) {
@@ -29,6 +31,6 @@ bool addUserRow(Connection &db, const QList<Field> &fields)
         columns << field.column;
         values << field.value;
     }
-    // users has no id column, so insertRows rather than insertRow.
-    return insertRows(db, QStringLiteral("users"), columns, { values }).ok();
+    // users has no id column, so insertRowBatches rather than insertRow.
+    return insertRowBatches(db, QStringLiteral("users"), columns, { values }).ok();
 }

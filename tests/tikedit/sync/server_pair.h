@@ -61,6 +61,3 @@ QList<QVariantList> tableRows(Connection &db, const QString &table, const QStrin
 
 // The number of rows of a table (-1 on failure).
 qint64 rowCount(Connection &db, const QString &table);
-
-// A question row in the 27 copied columns: bank, text and type given, the rest filled.
-QVariantList questionValues(const QVariant &bank, const QVariant &text, const QVariant &type);

@@ -1,3 +1,4 @@
+#include "question_values.h"
 #include "server_pair.h"
 #include "sqlite_home_fixture.h"
 #include "sync/question_sync.h"

@@ -1,4 +1,5 @@
 #include "data/website_client.h"
+#include "question_values.h"
 #include "server_pair.h"
 #include "site_process.h"
 #include "sync/question_sync.h"

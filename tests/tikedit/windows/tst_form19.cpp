@@ -1,4 +1,5 @@
 #include "data/query.h"
+#include "data/row_batches.h"
 #include "data/settings.h"
 #include "required_child.h"
 #include "signin/run_variables.h"
@@ -45,7 +46,7 @@ bool addUsers(Connection &db, int count)
                     : QVariant(QStringLiteral("用户%1").arg(i)));
         users << values;
     }
-    return insertRows(db, QStringLiteral("users"), kUserColumns, users).ok();
+    return insertRowBatches(db, QStringLiteral("users"), kUserColumns, users).ok();
 }
 
 QVariantList question(const QString &bank, const QString &text)
@@ -210,15 +211,15 @@ void Form19Test::opensWithTheDescribedControls()
 void Form19Test::previewThenEveryPassBetweenTheDemoServers()
 {
     QVERIFY(addUsers(*m_left, 1));
-    QVERIFY(insertRows(*m_left, QStringLiteral("alltype"), bankListPass(true).columns,
+    QVERIFY(insertRowBatches(*m_left, QStringLiteral("alltype"), bankListPass(true).columns,
         { { QStringLiteral("演示编辑"), QStringLiteral("初中物理"),
             QStringLiteral("2026-11-02 09:00:00"), QStringLiteral("quelvo"), 0, QStringLiteral("1"),
             0, 1 } }));
-    QVERIFY(insertRows(*m_left, QStringLiteral("buylist"), purchaseListPass(true).columns,
+    QVERIFY(insertRowBatches(*m_left, QStringLiteral("buylist"), purchaseListPass(true).columns,
         { { QStringLiteral("用户0"), QStringLiteral("初中物理"),
             QStringLiteral("2026-11-02 09:00:00"), 1, QStringLiteral("p"),
             QStringLiteral("0") } }));
-    QVERIFY(insertRows(*m_left, QStringLiteral("timu"), kQuestionColumns,
+    QVERIFY(insertRowBatches(*m_left, QStringLiteral("timu"), kQuestionColumns,
         { question(QStringLiteral("初中物理"), QStringLiteral("光速是多少？")),
             question(QStringLiteral("初中物理"), QStringLiteral("声速是多少？")) }));
     window();
@@ -283,7 +284,7 @@ void Form19Test::previewThenEveryPassBetweenTheDemoServers()
 
 void Form19Test::limitThatIsNoNumberCopiesNothing()
 {
-    QVERIFY(insertRows(*m_left, QStringLiteral("timu"), kQuestionColumns,
+    QVERIFY(insertRowBatches(*m_left, QStringLiteral("timu"), kQuestionColumns,
         { question(QStringLiteral("初中物理"), QStringLiteral("光速是多少？")) }));
     window();
     child<QComboBox>("Combo2")->setCurrentText(kBackup);

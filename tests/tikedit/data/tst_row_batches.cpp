@@ -1,5 +1,8 @@
+#include "data/query.h"
 #include "data/row_batches.h"
-#include "server_pair.h"
+#include "error_text.h"
+#include "postgres_fixture.h"
+#include "question_values.h"
 #include "sqlite_home_fixture.h"
 #include "sync/question_sync.h"
 
@@ -35,6 +38,12 @@ void verifyPairedIds(Connection &db, const QList<qint64> &ids, int count)
     }
 }
 
+qint64 questionCount(Connection &db)
+{
+    const Result<QVariant> count = selectValue(db, QStringLiteral("SELECT COUNT(*) FROM timu"));
+    return count ? count->toLongLong() : -1;
+}
+
 } // namespace
 
 // The multi-row inserts sync and import share, with each engine's bounds on one statement.
@@ -48,10 +57,25 @@ private slots:
     void idsPairWithRowsAcrossStatementsOnSqlite();
     void idsPairWithRowsAcrossStatementsOnPostgres();
     void failureInALaterStatementLeavesNoRow();
+    void rowsJoinTheCallersTransaction_data();
+    void rowsJoinTheCallersTransaction();
 
 private:
-    ServerPair m_servers;
+    // The PostgreSQL test database, without the questions an earlier case left.
+    Result<Connection> openPostgres();
+
+    PostgresFixture m_pg;
 };
+
+Result<Connection> TestRowBatches::openPostgres()
+{
+    Result<Connection> db = m_pg.open();
+    if (db) {
+        if (Result<int> emptied = execute(*db, QStringLiteral("DELETE FROM timu")); !emptied)
+            return emptied.error();
+    }
+    return db;
+}
 
 void TestRowBatches::statementsStayWithinBounds_data()
 {
@@ -102,29 +126,67 @@ void TestRowBatches::idsPairWithRowsAcrossStatementsOnSqlite()
 
 void TestRowBatches::idsPairWithRowsAcrossStatementsOnPostgres()
 {
-    QUELVO_REQUIRE_SERVER_PAIR(m_servers);
-    Connection server = m_servers.openLeft();
-    const Result<QList<qint64>> ids = insertRowBatchesReturningIds(server, QStringLiteral("timu"),
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    Result<Connection> server = openPostgres();
+    QVERIFY2(server, qPrintable(errorText(server)));
+    const Result<QList<qint64>> ids = insertRowBatchesReturningIds(*server, QStringLiteral("timu"),
         kQuestionColumns, numberedQuestions(300), { QStringLiteral("id2") });
     QVERIFY2(ids, ids ? "" : qPrintable(ids.error().message));
-    verifyPairedIds(server, *ids, 300);
+    verifyPairedIds(*server, *ids, 300);
 }
 
 void TestRowBatches::failureInALaterStatementLeavesNoRow()
 {
-    QUELVO_REQUIRE_SERVER_PAIR(m_servers);
-    Connection server = m_servers.openLeft();
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    Result<Connection> server = openPostgres();
+    QVERIFY2(server, qPrintable(errorText(server)));
     QList<QVariantList> rows = numberedQuestions(300);
     // PostgreSQL refuses text in the integer column, in the third statement.
     rows.last()[kQuestionColumns.indexOf(QStringLiteral("id2"))] = QStringLiteral("第三句");
-    QVERIFY(!insertRowBatches(server, QStringLiteral("timu"), kQuestionColumns, rows));
-    QCOMPARE(rowCount(server, QStringLiteral("timu")), 0);
+    QVERIFY(!insertRowBatches(*server, QStringLiteral("timu"), kQuestionColumns, rows));
+    QCOMPARE(questionCount(*server), 0);
 
     rows.first().removeLast();
     const Result<int> uneven
-        = insertRowBatches(server, QStringLiteral("timu"), kQuestionColumns, rows);
+        = insertRowBatches(*server, QStringLiteral("timu"), kQuestionColumns, rows);
     QVERIFY(!uneven);
     QCOMPARE(uneven.error().message, QStringLiteral("第 1 行的值个数与列数不符"));
+}
+
+void TestRowBatches::rowsJoinTheCallersTransaction_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("SQLite, rolled back") << false << false;
+    QTest::newRow("SQLite, committed") << false << true;
+    QTest::newRow("PostgreSQL, rolled back") << true << false;
+    QTest::newRow("PostgreSQL, committed") << true << true;
+}
+
+void TestRowBatches::rowsJoinTheCallersTransaction()
+{
+    QFETCH(bool, postgres);
+    QFETCH(bool, commit);
+    SqliteHome home;
+    if (postgres)
+        QUELVO_REQUIRE_POSTGRES(m_pg);
+    Result<Connection> db
+        = postgres ? openPostgres() : home.createServer(QStringLiteral("127.0.0.1,1433"));
+    QVERIFY2(db, qPrintable(errorText(db)));
+    {
+        Result<Transaction> transaction = Transaction::begin(*db);
+        QVERIFY2(transaction, qPrintable(errorText(transaction)));
+        // Enough rows for several statements on either engine.
+        const Result<int> written = insertRowBatches(
+            *db, QStringLiteral("timu"), kQuestionColumns, numberedQuestions(1200));
+        QVERIFY2(written, qPrintable(errorText(written)));
+        QCOMPARE(*written, 1200);
+        QVERIFY(db->inTransaction());
+        if (commit)
+            QVERIFY(transaction->commit());
+    }
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(questionCount(*db), commit ? 1200 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestRowBatches)
