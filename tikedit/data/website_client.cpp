@@ -1,13 +1,11 @@
 #include "data/website_client.h"
 
 #include "data/settings.h"
+#include "data/website_request.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
-#include <QTimer>
-#include <QUrl>
 
 #include <memory>
 
@@ -28,27 +26,14 @@ bool serverAnswered(const QNetworkReply &reply)
 
 QString fetch(const QString &baseUrl, const QString &pathAndQuery, int timeoutMilliseconds)
 {
-    QString base = baseUrl.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QUrl url(base + pathAndQuery);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const QUrl url = websiteUrl(baseUrl, pathAndQuery);
+    if (url.isEmpty())
         return {};
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(qMax(0, timeoutMilliseconds));
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waitForReply(*reply, ReplyWait::Finished, timeoutMilliseconds);
 
     if (!reply->isFinished()) {
         reply->abort();

@@ -1,14 +1,12 @@
 #include "data/website_send.h"
 
 #include "data/settings.h"
+#include "data/website_request.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -27,29 +25,15 @@ QNetworkAccessManager *sendManager()
 void sendWithoutReply(const QString &baseUrl, const QString &pathAndQuery, int timeoutMilliseconds,
     int wireWaitMilliseconds)
 {
-    QString base = baseUrl.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QUrl url(base + pathAndQuery);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const QUrl url = websiteUrl(baseUrl, pathAndQuery);
+    if (url.isEmpty())
         return;
 
     QNetworkRequest request(url);
     request.setTransferTimeout(qMax(1, timeoutMilliseconds));
     QNetworkReply *reply = sendManager()->get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(qMax(0, wireWaitMilliseconds));
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waitForReply(*reply, ReplyWait::Sent, wireWaitMilliseconds);
 }
 
 void sendWithoutReply(const Settings &settings, const QString &pathAndQuery)
