@@ -55,7 +55,7 @@ private slots:
         Settings settings = home.settings();
         settings.serverTemplate = QStringLiteral(
             "odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};PWD={pwd};"
-            "DATABASE=ag2");
+            "DATABASE=ag2;ByteaAsLongVarBinary=1;UseServerSidePrepare=0");
         const ConnectivityResult result = testConnectivity(settings, address);
         QVERIFY(!result.reachable);
         QCOMPARE(result.errorNumber, kErrorCannotConnect);

@@ -27,7 +27,7 @@ int closedPort()
 QString pgTemplate(const QString &port, const QString &password)
 {
     return QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;UID=%3;PWD=%4;"
-                          "DATABASE=postgres;ByteaAsLongVarBinary=1")
+                          "DATABASE=postgres;ByteaAsLongVarBinary=1;UseServerSidePrepare=0")
         .arg(qEnvironmentVariable("QUELVO_PG_HOST"), port, qEnvironmentVariable("QUELVO_PG_USER"),
             password);
 }
@@ -160,7 +160,7 @@ private slots:
         options.timeoutSeconds = 1;
         const Result<Connection> opened = Connection::open(
             QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;UID=a;"
-                           "PWD=b;DATABASE=ag2")
+                           "PWD=b;DATABASE=ag2;ByteaAsLongVarBinary=1;UseServerSidePrepare=0")
                 .arg(silent.serverPort()),
             options);
         QVERIFY(!opened.ok());

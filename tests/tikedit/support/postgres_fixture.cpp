@@ -13,9 +13,10 @@ QString variable(const char *name)
     return qEnvironmentVariable(name).trimmed();
 }
 
+// As every PostgreSQL template of ours: bytea read as bytes, and one round trip a statement.
 const QString kTemplate = QStringLiteral(
     "odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};PWD={pwd};"
-    "DATABASE=%1;ByteaAsLongVarBinary=1");
+    "DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0");
 
 QString filledTemplate(const QString &database)
 {

@@ -32,10 +32,8 @@ bool ServerPair::prepare(const char *file, int line)
 
 Connection ServerPair::open(const PostgresFixture &database) const
 {
-    Settings settings = database.settings(m_home.path());
-    // One round trip per statement, as every PostgreSQL template of ours has it.
-    settings.serverTemplate += QStringLiteral(";UseServerSidePrepare=0");
-    Result<Connection> connection = openServer(settings, database.address(), 5);
+    Result<Connection> connection
+        = openServer(database.settings(m_home.path()), database.address(), 5);
     if (!connection)
         qFatal("cannot open the test database: %s", qPrintable(connection.error().message));
     return std::move(connection).value();
