@@ -65,6 +65,7 @@ int main(int argc, char *argv[])
     // The name titles the message boxes. No display name: the platform would append it to
     // every window caption, and the captions are the windows' own texts.
     QApplication::setApplicationName(QStringLiteral("Tikedit"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.quelvo.tikedit"));
 
     const auto home = prepareHomeFolder(homeFolderSources(QApplication::arguments()));
     if (!home) {

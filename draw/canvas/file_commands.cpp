@@ -48,13 +48,14 @@ bool savePicture(const Surface &canvas, Interaction &interaction)
     return true;
 }
 
-bool openPicture(Surface &canvas, Interaction &interaction)
+std::optional<QString> askPictureToOpen(Interaction &interaction)
 {
-    const auto path
-        = interaction.pickFile(Interaction::FileMode::Open, qtFileFilter(pictureFileFilter()));
-    if (!path)
-        return false;
-    const std::variant<QImage, QString> read = readPicture(*path);
+    return interaction.pickFile(Interaction::FileMode::Open, qtFileFilter(pictureFileFilter()));
+}
+
+bool openPicture(Surface &canvas, Interaction &interaction, const QString &path)
+{
+    const std::variant<QImage, QString> read = readPicture(path);
     QString reason;
     if (const auto *picture = std::get_if<QImage>(&read)) {
         if (canvas.resize(picture->size())) {
@@ -67,7 +68,7 @@ bool openPicture(Surface &canvas, Interaction &interaction)
     }
     interaction.inform(
         QStringLiteral("图片没有打开：文件【%1】%2。\n画布保持不变；请换一个图片文件。")
-            .arg(QFileInfo(*path).fileName(), reason),
+            .arg(QFileInfo(path).fileName(), reason),
         kPromptTitle, Interaction::Icon::Warning);
     return false;
 }

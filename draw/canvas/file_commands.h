@@ -21,10 +21,13 @@ std::optional<QString> writeBitmap(const QImage &image, const QString &path);
 // Runs the save dialog and writes the canvas's image. False when cancelled or not written.
 bool savePicture(const Surface &canvas, Interaction &interaction);
 
-// Runs the open dialog and makes the chosen picture the canvas's background picture, the
-// canvas taking the picture's size. False when cancelled or the file cannot be read (which is
-// reported with the file's name and the reason); the canvas is then as it was.
-bool openPicture(Surface &canvas, Interaction &interaction);
+// Runs the open dialog: the chosen file, or nothing when cancelled.
+std::optional<QString> askPictureToOpen(Interaction &interaction);
+
+// Makes the picture at path the canvas's background picture, the canvas taking the picture's
+// size. False when the file cannot be read (which is reported with the file's name and the
+// reason); the canvas is then as it was.
+bool openPicture(Surface &canvas, Interaction &interaction, const QString &path);
 
 enum class NewVersion {
     Menu, // leaves the undo history alone

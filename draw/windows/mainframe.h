@@ -50,6 +50,10 @@ public:
     ToolMachine &tools() { return m_tools; }
     UndoHistory &history() { return m_history; }
 
+    // Opens the picture at path as the open command does with the file it was given (a file
+    // that cannot be read is reported and leaves the canvas as it was). False when not opened.
+    bool openPath(const QString &path);
+
     // The hidden display mode's key; Ctrl+M belongs to the canvas-move menu item.
     static QKeySequence hiddenModeKey();
     // The about box: a version line, an empty line, a credit line.

@@ -13,9 +13,17 @@ void MainFrame::newCanvas(NewVersion version)
 
 void MainFrame::openFile()
 {
+    if (const auto path = askPictureToOpen(*m_interaction))
+        openPath(*path);
+}
+
+bool MainFrame::openPath(const QString &path)
+{
+    if (!openPicture(m_canvas, *m_interaction, path))
+        return false;
     // The canvas takes the picture's size, so the side panel follows it.
-    if (openPicture(m_canvas, *m_interaction))
-        followCanvasSize();
+    followCanvasSize();
+    return true;
 }
 
 void MainFrame::saveFile()

@@ -1,5 +1,6 @@
 // The tool box, the component stamp and the text and waveform windows.
 #include "canvas/canvas_size.h"
+#include "cli/command_line_info.h"
 #include "device_window.h"
 #include "interaction/interaction.h"
 #include "intext_window.h"
@@ -64,7 +65,8 @@ void MainFrame::showTextWindow()
 
 QString MainFrame::aboutText()
 {
-    return QStringLiteral("微型画图板  版本 1.0.0\n\nQuelvo 题库编辑组 制作，供编辑试题插图使用");
+    return QStringLiteral("微型画图板  版本 %1\n\nQuelvo 题库编辑组 制作，供编辑试题插图使用")
+        .arg(quelvoVersion());
 }
 
 void MainFrame::showAbout()

@@ -141,7 +141,7 @@ void TestInstalledLayout::programsAnswerWithoutADisplay_data()
         << "tikedit" << QStringList { QStringLiteral("--help") }
         << "^用法：tikedit \\[--home 文件夹\\].*--home 文件夹.*-v, --version.*\\n\\ntikedit %1\\n$";
     QTest::newRow("draw -h") << "draw" << QStringList { QStringLiteral("-h") }
-                             << "^用法：draw\\n.*-h, --help.*\\n\\ndraw %1\\n$";
+                             << "^用法：draw \\[图片文件\\]\\n.*-h, --help.*\\n\\ndraw %1\\n$";
     // Only a first argument is a question for the program; the commands keep their own help.
     QTest::newRow("tikedit parse --help is the parse command's")
         << "tikedit" << QStringList { QStringLiteral("parse"), QStringLiteral("--help") }

@@ -1,9 +1,11 @@
 #include "ascii_image.h"
+#include "canvas/file_commands.h"
 #include "canvas/line_widths.h"
 #include "canvas/palette.h"
 #include "canvas/side_panel.h"
 #include "canvas/tool_machine.h"
 #include "canvas/twips.h"
+#include "cli/command_line_info.h"
 #include "support/scripted_interaction.h"
 #include "windows/device_window.h"
 #include "windows/intext_window.h"
@@ -106,6 +108,9 @@ private slots:
     void damagedPicturesAreReported_data();
     void damagedPicturesAreReported();
     void largeAndExtensionlessPicturesOpen();
+    void pictureGivenByPathOpens();
+    void unreadablePathIsReportedAsTheOpenCommandDoes_data();
+    void unreadablePathIsReportedAsTheOpenCommandDoes();
     void canvasDialogResizesAndMovesTheColourBox();
     void canvasTooLargeForMemoryIsReported();
     void badSizeKeepsTheDialogOpen();
@@ -444,6 +449,60 @@ void TestMainFrame::largeAndExtensionlessPicturesOpen()
     QCOMPARE(asciiFromImage(w.frame.canvas().image()), QStringList({ "r#", "#r" }));
 }
 
+void TestMainFrame::pictureGivenByPathOpens()
+{
+    // A file manager hands over paths with spaces and Chinese names.
+    Window w;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("第 3 题 插图.png"));
+    const QImage picture = imageFromAscii(QStringList(120, QString(200, u'r')));
+    QVERIFY(picture.save(path));
+    QVERIFY(w.frame.openPath(path));
+    QCOMPARE(w.frame.canvas().image(), picture);
+    QCOMPARE(w.canvasWidget()->size(), QSize(200, 120));
+    QCOMPARE(w.find("Picture2")->x(), 8 + 200 + 10);
+    QCOMPARE(w.frame.history().count(), 0); // opening records nothing
+    QVERIFY(w.interaction.dialogs().isEmpty());
+}
+
+void TestMainFrame::unreadablePathIsReportedAsTheOpenCommandDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::newRow("not a picture") << QStringLiteral("图1.jpg") << QByteArray("not a picture");
+    QTest::newRow("missing file") << QStringLiteral("已删除.bmp") << QByteArray();
+}
+
+void TestMainFrame::unreadablePathIsReportedAsTheOpenCommandDoes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    Window w;
+    const QImage start = w.frame.canvas().image();
+    w.interaction.expectInform();
+    QVERIFY(!w.frame.openPath(path));
+    QCOMPARE(w.frame.canvas().image(), start);
+    QCOMPARE(w.canvasWidget()->size(), kStartCanvasSize);
+    QCOMPARE(w.interaction.dialogs().size(), 1);
+    const ScriptedInteraction::Dialog given = w.interaction.dialogs().last();
+    QVERIFY2(given.text.contains(name), qPrintable(given.text));
+
+    w.interaction.expectFile(path);
+    w.interaction.expectInform();
+    w.trigger("open");
+    const ScriptedInteraction::Dialog command = w.interaction.dialogs().last();
+    QCOMPARE(given.text, command.text);
+    QCOMPARE(given.title, command.title);
+    QCOMPARE(given.icon, Interaction::Icon::Warning);
+    QCOMPARE(command.icon, Interaction::Icon::Warning);
+}
+
 void TestMainFrame::canvasDialogResizesAndMovesTheColourBox()
 {
     Window w;
@@ -638,7 +697,9 @@ void TestMainFrame::aboutBoxLines()
     w.trigger("about");
     const QStringList lines = w.interaction.dialogs().last().text.split(u'\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].contains(QStringLiteral("版本")));
+    // The version is the one --version prints.
+    QVERIFY(!quelvoVersion().isEmpty());
+    QVERIFY2(lines[0].endsWith(QStringLiteral("版本 ") + quelvoVersion()), qPrintable(lines[0]));
     QVERIFY(lines[1].isEmpty());
     QVERIFY(!lines[2].isEmpty());
 }
