@@ -1,9 +1,11 @@
 # What `cmake --install` puts where, the version the programs report, and the Debian package
 # (cmake/QuelvoPackage.cmake). The layout keeps what the programs rely on in the build folder:
-# Tikedit starts draw and tool-copy_file_path from its own folder, and Qt's Chinese texts are
-# looked up in "translations" beside the program when Qt's own folder has none. So all three
-# programs go into bin/ together, with that folder beside them:
-#   bin/tikedit, bin/draw, bin/quelvo-site, bin/translations/qtbase_zh_CN.qm
+# Tikedit starts draw and tool-copy_file_path from its own folder, so all three programs go
+# into bin/ together. Qt's Chinese texts, where Qt's own folder has none, are looked up in
+# "translations" beside the program (the Windows folder) or in share/quelvo/translations
+# beside bin/ (kOwnTranslationFolders in common/widgets/chinese_translation.h):
+#   bin/tikedit, bin/draw, bin/quelvo-site
+#   share/quelvo/translations/qtbase_zh_CN.qm       (bin/translations on Windows)
 #   share/applications/*.desktop, share/icons/hicolor/<size>x<size>/apps/*.png  (Linux)
 #   share/quelvo/examples  tikedit.example.ini, quelvo-site.example.ini, quelvo-site.service
 #   share/quelvo/schema    the server and local database schemas, one .sql per dialect
@@ -21,21 +23,26 @@ endforeach()
 # reachable from the installed programs; a system Qt adds nothing.
 set_target_properties(tikedit draw quelvo-site PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
 install(TARGETS tikedit draw quelvo-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(quelvo_share ${CMAKE_INSTALL_DATADIR}/quelvo)
 
 # Qt's own Chinese texts (message box buttons, the file, colour and font dialogs). A system
 # with Qt's translations installed uses those; this copy serves where Qt has none (Windows and
 # macOS bundles, a Qt without its translations package).
 set(QUELVO_QT_TRANSLATION "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_zh_CN.qm"
-    CACHE FILEPATH "Qt's Chinese translation installed beside the programs")
+    CACHE FILEPATH "Qt's Chinese translation installed with the programs")
+if(WIN32)
+    set(quelvo_translations ${CMAKE_INSTALL_BINDIR}/translations)
+else()
+    set(quelvo_translations ${quelvo_share}/translations)
+endif()
 if(EXISTS "${QUELVO_QT_TRANSLATION}")
-    install(FILES "${QUELVO_QT_TRANSLATION}" DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
+    install(FILES "${QUELVO_QT_TRANSLATION}" DESTINATION ${quelvo_translations})
 else()
     message(WARNING "Qt's Chinese translation ${QUELVO_QT_TRANSLATION} is missing (Debian: "
         "qt6-translations-l10n): the installed programs show Qt's dialogs in English where Qt "
         "has no translations of its own")
 endif()
 
-set(quelvo_share ${CMAKE_INSTALL_DATADIR}/quelvo)
 install(FILES packaging/tikedit.example.ini website/quelvo-site.example.ini
     website/quelvo-site.service DESTINATION ${quelvo_share}/examples)
 install(DIRECTORY tikedit/data/schema/ DESTINATION ${quelvo_share}/schema FILES_MATCHING

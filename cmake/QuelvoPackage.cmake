@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite (>= 6.4), libqt6sql6-odbc (>= 6.4), \
 unixodbc, tdsodbc, odbc-postgresql, fonts-noto-cjk")
 # Wayland sessions draw natively with qt6-wayland (X11 through XWayland otherwise); Qt's own
-# translations folder is tried before the copy beside the programs.
+# translations folder is tried before the package's own copy in /usr/share/quelvo.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql")
 

@@ -8,8 +8,10 @@
 bool installChineseTranslation(QCoreApplication &app)
 {
     const QString name = QStringLiteral("qtbase_zh_CN");
-    const QStringList folders { QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")) };
+    QStringList folders { QLibraryInfo::path(QLibraryInfo::TranslationsPath) };
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const char *folder : kOwnTranslationFolders)
+        folders.append(QDir::cleanPath(programFolder.filePath(QString::fromLatin1(folder))));
     for (const QString &folder : folders) {
         auto *translator = new QTranslator(&app);
         if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))

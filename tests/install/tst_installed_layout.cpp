@@ -1,5 +1,6 @@
 #include "authoring/outside_programs.h"
 #include "data/settings.h"
+#include "widgets/chinese_translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,10 +189,24 @@ void TestInstalledLayout::tikeditFindsDrawBesideIt()
 
 void TestInstalledLayout::qtChineseTextsSitWhereTheLoaderLooks()
 {
-    // The programs' fallback is "translations" beside the executable.
-    const QString folder = m_prefix.filePath(QStringLiteral("bin/translations"));
+    // The first of the loader's own folders that holds the texts, seen from the installed
+    // programs' folder, is the one this platform's layout installs them to.
+    const QDir programs = QFileInfo(installed(QStringLiteral("draw"))).dir();
+#ifdef Q_OS_WIN
+    const QString expected = QStringLiteral("translations");
+#else
+    const QString expected = QStringLiteral("../share/quelvo/translations");
+#endif
+    QString found;
     QTranslator translator;
-    QVERIFY2(translator.load(QStringLiteral("qtbase_zh_CN"), folder), qPrintable(folder));
+    for (const char *folder : kOwnTranslationFolders) {
+        if (translator.load(
+                QStringLiteral("qtbase_zh_CN"), programs.filePath(QLatin1String(folder)))) {
+            found = QLatin1String(folder);
+            break;
+        }
+    }
+    QCOMPARE(found, expected);
     QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
