@@ -9,10 +9,10 @@
 #include "signin/utf8_encode.h"
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -49,12 +49,6 @@ QList<Row> questions(Connection &db)
     const Result<QList<Row>> rows
         = selectRows(db, QStringLiteral("SELECT * FROM timu ORDER BY id"));
     return rows ? *rows : QList<Row>();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

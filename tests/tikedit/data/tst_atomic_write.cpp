@@ -1,9 +1,9 @@
 #include "file_size_limit.h"
 #include "files/atomic_write.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,12 +42,6 @@ int runLimitedWriter(const QString &folder)
     return failures;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestAtomicWrite : public QObject
@@ -76,9 +70,9 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(line.contains(QStringLiteral("磁盘已满或没有写入权限：")), qPrintable(line));
 
-        QCOMPARE(contents(dir.filePath(QStringLiteral("config.txt"))), kOldConfig);
-        QCOMPARE(contents(dir.filePath(QStringLiteral("picture.bmp"))), kOldPicture);
-        QCOMPARE(contents(dir.filePath(QStringLiteral("small.txt"))), QByteArray(100, 's'));
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("config.txt"))), kOldConfig);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("picture.bmp"))), kOldPicture);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("small.txt"))), QByteArray(100, 's'));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
             QStringList({ "config.txt", "picture.bmp", "small.txt" }));
     }

@@ -2,20 +2,6 @@
 
 #include "data/database.h"
 
-#include <QBuffer>
-#include <QImage>
-
-QByteArray jpegBytes(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
 qint64 addQuestionRow(Connection &db, const QList<Field> &fields)
 {
     const Result<qint64> id = insertRow(db, QStringLiteral("timu"), fields);

@@ -6,6 +6,7 @@
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,6 @@ namespace {
 
 const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
 const QVariant kNullBytes = QVariant(QMetaType::fromType<QByteArray>());
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QTest>
@@ -36,12 +37,6 @@ QList<Field> submittedRow(const std::optional<QString> &sid = QStringLiteral("77
     if (sid)
         row << Field { QStringLiteral("sid"), *sid };
     return row;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

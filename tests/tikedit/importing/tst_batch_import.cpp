@@ -8,8 +8,8 @@
 #include "postgres_fixture.h"
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
+#include "test_files.h"
 
-#include <QBuffer>
 #include <QTest>
 
 #include <optional>
@@ -163,12 +163,7 @@ void BatchImportTest::writesPairsInBatchesNumberedOn()
     // The local bank has 判断题 up to 3 already: that type numbers on from there.
 
     QList<ImportItem> items = paper(10);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG");
+    const QByteArray jpeg = jpegBytes(16, 16, Qt::red);
     items[0].question.pictures[0] = jpeg;
 
     QList<int> progress;

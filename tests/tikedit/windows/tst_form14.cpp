@@ -6,16 +6,15 @@
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
+#include "test_files.h"
 #include "windows/form11.h"
 #include "windows/form14.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,29 +28,6 @@ const QString kBank = QStringLiteral("高数");
 const QString kTypedServer = QStringLiteral("127.0.0.1,5003");
 const QColor kRed(255, 192, 192);
 const QColor kGreen(192, 255, 192);
-
-QByteArray jpeg(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -251,8 +227,8 @@ void Form14Test::storedPictureShowsAtItsOwnSize()
 {
     QList<Field> fields = singleChoice();
     fields << Field { QStringLiteral("SF"), QStringLiteral("如右图18") }
-           << Field { QStringLiteral("FJPG"), jpeg(120, 90, Qt::red) }
-           << Field { QStringLiteral("AJPG"), jpeg(10, 10, Qt::blue) };
+           << Field { QStringLiteral("FJPG"), jpegBytes(120, 90, Qt::red) }
+           << Field { QStringLiteral("AJPG"), jpegBytes(10, 10, Qt::blue) };
     const qint64 id = addRow(fields);
     window(QString::number(id));
     QLabel *picture = child<QLabel>("FJPG");
@@ -448,7 +424,7 @@ void Form14Test::roundTripThroughTheRealWindows()
     QVERIFY(!form11.sid().isEmpty());
 
     const QString newPicture = m_home->filePath(QStringLiteral("new.jpg"));
-    const QByteArray pictureBytes = jpeg(40, 30, Qt::darkGreen);
+    const QByteArray pictureBytes = jpegBytes(40, 30, Qt::darkGreen);
     QVERIFY(writeFile(newPicture, pictureBytes));
     m_run.sid = form11.sid(); // Form11 keeps it in the run variables
     const EditWindowSource source { m_settings, m_run,

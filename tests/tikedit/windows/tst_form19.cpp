@@ -1,6 +1,7 @@
 #include "data/query.h"
 #include "data/row_batches.h"
 #include "data/settings.h"
+#include "question_values.h"
 #include "required_child.h"
 #include "signin/run_variables.h"
 #include "site_process.h"
@@ -47,24 +48,6 @@ bool addUsers(Connection &db, int count)
         users << values;
     }
     return insertRowBatches(db, QStringLiteral("users"), kUserColumns, users).ok();
-}
-
-QVariantList question(const QString &bank, const QString &text)
-{
-    QVariantList values;
-    for (const QString &column : kQuestionColumns) {
-        if (column == QLatin1String("mantype"))
-            values << bank;
-        else if (column == QLatin1String("QUESTION"))
-            values << text;
-        else if (column == QLatin1String("Qtype"))
-            values << QStringLiteral("单选题");
-        else if (column.endsWith(QLatin1String("JPG")))
-            values << QVariant(QMetaType::fromType<QByteArray>());
-        else
-            values << column;
-    }
-    return values;
 }
 
 } // namespace
@@ -220,8 +203,10 @@ void Form19Test::previewThenEveryPassBetweenTheDemoServers()
             QStringLiteral("2026-11-02 09:00:00"), 1, QStringLiteral("p"),
             QStringLiteral("0") } }));
     QVERIFY(insertRowBatches(*m_left, QStringLiteral("timu"), kQuestionColumns,
-        { question(QStringLiteral("初中物理"), QStringLiteral("光速是多少？")),
-            question(QStringLiteral("初中物理"), QStringLiteral("声速是多少？")) }));
+        { questionValues(
+              QStringLiteral("初中物理"), QStringLiteral("光速是多少？"), QStringLiteral("单选题")),
+            questionValues(QStringLiteral("初中物理"), QStringLiteral("声速是多少？"),
+                QStringLiteral("单选题")) }));
     window();
     child<QComboBox>("Combo2")->setCurrentText(kBackup);
 
@@ -285,7 +270,8 @@ void Form19Test::previewThenEveryPassBetweenTheDemoServers()
 void Form19Test::limitThatIsNoNumberCopiesNothing()
 {
     QVERIFY(insertRowBatches(*m_left, QStringLiteral("timu"), kQuestionColumns,
-        { question(QStringLiteral("初中物理"), QStringLiteral("光速是多少？")) }));
+        { questionValues(QStringLiteral("初中物理"), QStringLiteral("光速是多少？"),
+            QStringLiteral("单选题")) }));
     window();
     child<QComboBox>("Combo2")->setCurrentText(kBackup);
     child<QLineEdit>("Text1")->setText(QStringLiteral("abc"));
