@@ -31,6 +31,7 @@ class BankCreationTest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void declinedDoesNothing();
     void emptyNameIsRefused();
     void newBankGetsOneRowEach();
@@ -54,6 +55,9 @@ private:
     ScriptedInteraction m_dialogs;
     std::optional<Connection> m_server;
     std::optional<Connection> m_local;
+    // The notices the current case sends: it ends once the website has recorded them all, so
+    // none arrives after the next case cleared the records.
+    int m_noticesSent = 0;
 };
 
 void BankCreationTest::initTestCase()
@@ -78,12 +82,18 @@ void BankCreationTest::init()
     m_run.username = QStringLiteral("张三");
     m_run.userpass = QStringLiteral("0123456789abcdef0123456789abcdef");
     m_dialogs = ScriptedInteraction();
+    m_noticesSent = 0;
     Result<Connection> server = m_home->createServer(kServerAddress);
     QVERIFY2(server.ok(), qPrintable(errorText(server)));
     m_server.emplace(std::move(server).value());
     Result<Connection> local = m_home->openLocal();
     QVERIFY2(local.ok(), qPrintable(errorText(local)));
     m_local.emplace(std::move(local).value());
+}
+
+void BankCreationTest::cleanup()
+{
+    QTRY_COMPARE(notices().size(), m_noticesSent);
 }
 
 BankCreation BankCreationTest::create(const QString &bank)
@@ -125,6 +135,7 @@ void BankCreationTest::emptyNameIsRefused()
 void BankCreationTest::newBankGetsOneRowEach()
 {
     const QString bank = QStringLiteral("C++ & 数学#1");
+    m_noticesSent = 1;
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -155,7 +166,7 @@ void BankCreationTest::newBankGetsOneRowEach()
         QVERIFY2(localRows[0].isNull(QLatin1String(column)), column);
 
     // The notice carries the name as it is, with a keyid the website accepts.
-    QTRY_COMPARE(notices().size(), 1);
+    QTRY_COMPARE(notices().size(), m_noticesSent);
     const QString notice = notices().value(0);
     QVERIFY2(notice.contains(QStringLiteral("\tmantype=C++ & 数学#1\t"))
             && notice.contains(QStringLiteral("\tusername=张三\t"))
@@ -168,12 +179,12 @@ void BankCreationTest::bankOnServerWritesNothing()
     QVERIFY(insertRow(*m_server, QStringLiteral("alltype"),
         { { QStringLiteral("mantype"), QStringLiteral("旧库") } })
                 .ok());
+    m_noticesSent = 1;
     m_dialogs.expectYesNo(true);
     QCOMPARE(create(QStringLiteral("旧库")).end, BankCreationEnd::Exists);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(banks(*m_server).size(), 1);
     QVERIFY(banks(*m_local).isEmpty()); // even though the local database lacks it
-    QTRY_COMPARE(notices().size(), 1);
 }
 
 void BankCreationTest::bankOnlyLocalGetsItsServerRow()
@@ -181,6 +192,7 @@ void BankCreationTest::bankOnlyLocalGetsItsServerRow()
     QVERIFY(insertRow(*m_local, QStringLiteral("alltype"),
         { { QStringLiteral("mantype"), QStringLiteral("本地库") } })
                 .ok());
+    m_noticesSent = 1;
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     QCOMPARE(create(QStringLiteral("本地库")).end, BankCreationEnd::Created);
@@ -193,6 +205,8 @@ void BankCreationTest::namesMatchExactly()
     QVERIFY(insertRow(*m_server, QStringLiteral("alltype"),
         { { QStringLiteral("mantype"), QStringLiteral("A_") } })
                 .ok());
+    // Every confirmed creation tells the website, the one that finds the bank too.
+    m_noticesSent = 4;
     for (const QString &name :
         { QStringLiteral("AB"), QStringLiteral("A%"), QStringLiteral("O'Neil") }) {
         m_dialogs.expectYesNo(true);
@@ -211,6 +225,7 @@ void BankCreationTest::localFailureWithdrawsTheServerRow()
         QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON alltype "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"))
                 .ok());
+    m_noticesSent = 2; // the notice goes out before the rows are written
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     QCOMPARE(create(QStringLiteral("新库")).end, BankCreationEnd::Failed);
@@ -229,6 +244,7 @@ void BankCreationTest::localFailureWithdrawsTheServerRow()
 
 void BankCreationTest::unreachableServerWritesNothing()
 {
+    m_noticesSent = 1; // the notice goes out before the server is reached
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     const BankCreation creation = createBank(
