@@ -11,11 +11,12 @@
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
 
+// The tests' launcher starts the built site (QUELVO_SITE_PATH) and runs its commands.
+#include "../../tests/tikedit/support/site_process.cpp"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -182,64 +183,15 @@ Figures load(quint16 port, const QString &pathAndQuery, const QByteArray &expect
     return LoadClients(port, request, expected).run(clients);
 }
 
-// quelvo-site serving one INI file on a free port until destroyed.
-class Site
-{
-public:
-    ~Site()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    bool start(const QString &ini)
-    {
-        // The log goes nowhere: a full pipe would stall the site, and writing it is the site's
-        // cost, not the client's.
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(QUELVO_SITE_PATH),
-            { QStringLiteral("serve"), QStringLiteral("--config"), ini, QStringLiteral("--port"),
-                QStringLiteral("0") });
-        static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-        QByteArray output;
-        const QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(200);
-            output += m_process.readAllStandardOutput();
-            const auto match = listening.match(QString::fromUtf8(output));
-            if (match.hasMatch()) {
-                m_port = static_cast<quint16>(QUrl(match.captured(1)).port());
-                return true;
-            }
-        }
-        std::printf("quelvo-site did not start: %s\n", output.constData());
-        return false;
-    }
-
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
-
 bool runCommand(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(QUELVO_SITE_PATH), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    const SiteCommand command = runSiteCommand(arguments);
+    if (command.exitCode != 0) {
         std::printf("quelvo-site %s failed: %s\n", qPrintable(arguments.join(QLatin1Char(' '))),
-            process.readAllStandardError().constData());
+            qPrintable(command.err));
         return false;
     }
     return true;
-}
-
-bool writeFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 quint16 freePort()
@@ -268,8 +220,13 @@ void report(const char *name, quint16 port, const QString &pathAndQuery, const c
 
 enum class Preparation { TablesAndAccount, AlreadyThere };
 
+quint16 portOf(const SiteProcess &site)
+{
+    return static_cast<quint16>(QUrl(site.baseUrl()).port());
+}
+
 // A site over ini's database with the benchmark account in it.
-std::unique_ptr<Site> siteOver(
+std::unique_ptr<SiteProcess> siteOver(
     const QString &ini, Preparation preparation = Preparation::TablesAndAccount)
 {
     if (preparation == Preparation::TablesAndAccount
@@ -277,9 +234,12 @@ std::unique_ptr<Site> siteOver(
             || !runCommand(
                 { QStringLiteral("add-user"), kUser, kPassword, QStringLiteral("--config"), ini })))
         return {};
-    auto site = std::make_unique<Site>();
-    if (!site->start(ini))
+    auto site = std::make_unique<SiteProcess>();
+    // The log goes nowhere: writing it is the site's cost, reading it would be the client's.
+    if (!site->start(ini, SiteLog::Discarded)) {
+        std::printf("quelvo-site did not start: %s\n", qPrintable(site->error()));
         return {};
+    }
     return site;
 }
 
@@ -301,7 +261,9 @@ Result<Connection> openPostgresAdmin()
     values.pwd = qEnvironmentVariable("QUELVO_PG_PASSWORD");
     return Connection::open(fillTemplate(QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};"
                                                         "SERVER={host};PORT={port};UID={uid};"
-                                                        "PWD={pwd};DATABASE=postgres"),
+                                                        "PWD={pwd};DATABASE=postgres;"
+                                                        "ByteaAsLongVarBinary=1;"
+                                                        "UseServerSidePrepare=0"),
         values));
 }
 
@@ -327,9 +289,9 @@ void postgresCases(const QTemporaryDir &dir)
     const QString address = qEnvironmentVariable("QUELVO_PG_HOST") + QLatin1Char(',')
         + qEnvironmentVariable("QUELVO_PG_PORT");
     const QString ini = dir.filePath(QStringLiteral("postgres.ini"));
-    if (writeFile(ini, postgresIni(database, address))) {
+    if (writeTextFile(ini, postgresIni(database, address))) {
         if (auto site = siteOver(ini))
-            report("login, PostgreSQL", site->port(),
+            report("login, PostgreSQL", portOf(*site),
                 loginQuery(keyid(QDateTime::currentDateTime(), kConstant)), "loginok");
     }
 
@@ -347,10 +309,10 @@ void postgresCases(const QTemporaryDir &dir)
         std::printf("20 ms case skipped: %s did not start\n", qPrintable(latencyProxy()));
     const QString slowIni = dir.filePath(QStringLiteral("postgres-20ms.ini"));
     if (proxy.state() == QProcess::Running
-        && writeFile(
+        && writeTextFile(
             slowIni, postgresIni(database, QStringLiteral("127.0.0.1,%1").arg(proxyPort)))) {
         if (auto site = siteOver(slowIni, Preparation::AlreadyThere))
-            report("login, PostgreSQL 20 ms away", site->port(),
+            report("login, PostgreSQL 20 ms away", portOf(*site),
                 loginQuery(keyid(QDateTime::currentDateTime(), kConstant)), "loginok");
     }
     proxy.terminate();
@@ -366,18 +328,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("sqlite.ini"));
-    if (!writeFile(ini, QStringLiteral("[database]\ntemplate=sqlite:{home}/ag2.sqlite\n")))
+    if (!writeTextFile(ini, QStringLiteral("[database]\ntemplate=sqlite:{home}/ag2.sqlite\n")))
         return 1;
     const auto site = siteOver(ini);
     if (!site)
         return 1;
     std::printf("quelvo-site load, %d requests or %d s per case, %d cores\n", kRequests,
         kSecondsPerCase, QThread::idealThreadCount());
-    report("no database (empty name)", site->port(), QStringLiteral("/ag2/login.asp"),
+    report("no database (empty name)", portOf(*site), QStringLiteral("/ag2/login.asp"),
         "loginerr-noname");
-    report("login, SQLite", site->port(),
+    report("login, SQLite", portOf(*site),
         loginQuery(keyid(QDateTime::currentDateTime(), kConstant)), "loginok");
-    report("wrong keyid", site->port(), loginQuery(QString(32, QLatin1Char('0'))),
+    report("wrong keyid", portOf(*site), loginQuery(QString(32, QLatin1Char('0'))),
         "loginerr-keyiderr");
     postgresCases(dir);
     return 0;

@@ -5,7 +5,6 @@
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
 #include "site_process.h"
-#include "site_with_log.h"
 
 #include <QFile>
 #include <QProcess>
@@ -492,8 +491,8 @@ void TestQuelvoSite::secretsAreMaskedInMessages()
 
     const QString ini = writeIni(QStringLiteral("masked.ini"),
         QStringLiteral("[database]\ntemplate=\"odbc:%1\"\n").arg(connection));
-    SiteWithLog site;
-    QVERIFY2(site.start(ini), qPrintable(site.log()));
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
     const QString log = site.stopAndReadLog();
     QVERIFY2(log.contains(QStringLiteral("***")) && !log.contains(QStringLiteral("heim")),
         qPrintable(log));

@@ -3,7 +3,6 @@
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
 #include "site_process.h"
-#include "site_with_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,8 +109,8 @@ void TestSiteRecords::controlCharactersAreEscapedInTheLogAndTheList()
     const QString ini
         = writeIni(QStringLiteral("escape.ini"), QStringLiteral("file=escape/records.jsonl\n"));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("escape")));
-    SiteWithLog site;
-    QVERIFY2(site.start(ini), qPrintable(site.log()));
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
     const QString forgedName = kUser + QStringLiteral("\r\nlogin 王五 -> ok");
     const QString bank = QStringLiteral("库\n伪造\t行\\x");
     QVERIFY(fetch(site.baseUrl(),

@@ -12,8 +12,10 @@ SiteProcess::~SiteProcess()
     }
 }
 
-bool SiteProcess::start(const QString &iniPath)
+bool SiteProcess::start(const QString &iniPath, SiteLog log)
 {
+    if (log == SiteLog::Discarded)
+        m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(QStringLiteral(QUELVO_SITE_PATH),
         { QStringLiteral("serve"), QStringLiteral("--config"), iniPath, QStringLiteral("--port"),
             QStringLiteral("0") });
@@ -35,6 +37,18 @@ bool SiteProcess::start(const QString &iniPath)
     }
     m_error = QString::fromUtf8(output + m_process.readAllStandardError());
     return false;
+}
+
+QString SiteProcess::stopAndReadLog()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    return QString::fromUtf8(m_process.readAllStandardError());
 }
 
 SiteCommand runSiteCommand(const QStringList &arguments)
