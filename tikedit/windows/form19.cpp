@@ -1,5 +1,6 @@
 #include "form19.h"
 
+#include "cancellable_work.h"
 #include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
@@ -14,7 +15,6 @@
 #include "widgets/qt_interaction.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 #include <optional>
 
@@ -26,6 +26,11 @@ Form19::Form19(
 {
     m_ui->setupUi(this);
     m_interaction = interactionFor(this, interaction, m_ownInteraction);
+    // One pass at a time; the boxes stay as they were for the whole pass.
+    m_work = std::make_unique<CancellableWork>(m_ui->cancelButton, m_ui->progressBar,
+        QList<QWidget *> { m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4,
+            m_ui->Command5, m_ui->Command6, m_ui->Command7, m_ui->Command8, m_ui->Command9,
+            m_ui->Combo1, m_ui->Combo2, m_ui->Text1, m_ui->Check1, m_ui->previewBox });
 
     const QStringList addresses = syncServerAddresses(settings);
     for (QComboBox *box : { m_ui->Combo1, m_ui->Combo2 })
@@ -78,28 +83,22 @@ Form19::Form19(
                     m_settings.keyidConstant, control);
             });
     });
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
 }
 
 Form19::~Form19() = default;
 
 void Form19::reject()
 {
-    if (m_running) {
-        m_cancel = true;
-        return;
-    }
-    QDialog::reject();
+    if (!m_work->askToStop())
+        QDialog::reject();
 }
 
 void Form19::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
-        m_cancel = true;
+    if (m_work->askToStop())
         event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    else
+        QDialog::closeEvent(event);
 }
 
 void Form19::runQuestionPass(const std::function<PassOutcome(
@@ -119,7 +118,7 @@ void Form19::runQuestionPass(const std::function<PassOutcome(
 
 void Form19::runPass(Sides sides, const Pass &pass)
 {
-    if (m_running)
+    if (m_work->isRunning())
         return;
     Result<Connection> left
         = openSyncServer(m_settings, m_ui->Combo1->currentText(), QStringLiteral("左边"));
@@ -139,13 +138,17 @@ void Form19::runPass(Sides sides, const Pass &pass)
     SyncControl control;
     control.dryRun = m_ui->previewBox->isChecked();
     control.progress = [this](const QString &caption, qint64 done, qint64 total) {
-        showProgress(caption, done, total);
+        m_interaction->caption(caption);
+        m_work->showCount(done, total);
     };
-    control.cancelRequested = [this] { return m_cancel; };
+    control.cancelRequested = [this] { return m_work->cancelRequested(); };
 
-    setRunning(true);
+    m_work->setRunning(true);
     const PassOutcome outcome = pass(*left, right ? right->value() : *left, control);
-    setRunning(false);
+    m_work->setRunning(false);
+    // The pass is over, whether or not it counted.
+    m_ui->progressBar->setRange(0, 1);
+    m_ui->progressBar->setValue(1);
 
     m_interaction->caption(outcome.caption);
     // The statistics log replaces the box (empty when nothing was sent); previews of the other
@@ -158,36 +161,4 @@ void Form19::runPass(Sides sides, const Pass &pass)
         m_ui->Text2->appendPlainText(report);
     if (!outcome.message.isEmpty())
         m_interaction->inform(outcome.message);
-}
-
-void Form19::setRunning(bool running)
-{
-    m_running = running;
-    m_cancel = false;
-    // One pass at a time; the boxes stay as they were for the whole pass.
-    const QList<QWidget *> controls { m_ui->Command1, m_ui->Command2, m_ui->Command3,
-        m_ui->Command4, m_ui->Command5, m_ui->Command6, m_ui->Command7, m_ui->Command8,
-        m_ui->Command9, m_ui->Combo1, m_ui->Combo2, m_ui->Text1, m_ui->Check1, m_ui->previewBox };
-    for (QWidget *control : controls)
-        control->setEnabled(!running);
-    m_ui->cancelButton->setEnabled(running);
-    if (running) {
-        m_ui->progressBar->setRange(0, 0);
-        m_ui->progressBar->setValue(0);
-    } else {
-        m_ui->progressBar->setRange(0, 1);
-        m_ui->progressBar->setValue(1);
-    }
-}
-
-void Form19::showProgress(const QString &caption, qint64 done, qint64 total)
-{
-    m_interaction->caption(caption);
-    if (total > 0) {
-        // QProgressBar counts in int: show per mille of passes beyond its range.
-        m_ui->progressBar->setRange(0, 1000);
-        m_ui->progressBar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    }
-    // Paint the caption and bar and take a click on 取消 before the next batch.
-    QCoreApplication::processEvents();
 }

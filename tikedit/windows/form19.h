@@ -10,6 +10,7 @@
 namespace Ui {
 class Form19;
 }
+class CancellableWork;
 class Connection;
 class Interaction;
 struct RunVariables;
@@ -45,13 +46,10 @@ private:
     // runPass for a question pass, after the limit box has been checked.
     void runQuestionPass(const std::function<PassOutcome(
             Connection &left, Connection &right, qint64 limit, const SyncControl &)> &pass);
-    void setRunning(bool running);
-    void showProgress(const QString &caption, qint64 done, qint64 total);
 
     std::unique_ptr<Ui::Form19> m_ui;
     const Settings &m_settings;
     std::unique_ptr<Interaction> m_ownInteraction;
     Interaction *m_interaction;
-    bool m_running = false;
-    bool m_cancel = false;
+    std::unique_ptr<CancellableWork> m_work;
 };

@@ -3,6 +3,7 @@
 #include "authoring/add_question_opening.h"
 #include "authoring/sequence_number.h"
 #include "authoring/server_link.h"
+#include "cancellable_work.h"
 #include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
@@ -17,7 +18,6 @@
 #include "widgets/qt_interaction.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QStringEncoder>
@@ -48,6 +48,10 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
 {
     m_ui->setupUi(this);
     m_interaction = interactionFor(this, interaction, m_ownInteraction);
+    // One import at a time; the table stays as it was while the batches go.
+    m_work = std::make_unique<CancellableWork>(m_ui->cancelButton, m_ui->progressBar,
+        QList<QWidget *> { m_ui->fileButton, m_ui->readPasteButton, m_ui->importButton,
+            m_ui->saveReportButton, m_ui->questionTable, m_ui->typeBox, m_ui->pasteBox });
     m_ui->bankLabel->setText(bankText(start.bank));
     if (start.ticked != TickedType::None && isNumericText(start.id2))
         m_lastNumbers.insert(
@@ -81,7 +85,6 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
                 : QString());
     });
     connect(m_ui->importButton, &QPushButton::clicked, this, &ImportWindow::importTicked);
-    connect(m_ui->cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
     connect(m_ui->saveReportButton, &QPushButton::clicked, this, &ImportWindow::saveReport);
 }
 
@@ -89,21 +92,16 @@ ImportWindow::~ImportWindow() = default;
 
 void ImportWindow::reject()
 {
-    if (m_running) {
-        m_cancel = true;
-        return;
-    }
-    QDialog::reject();
+    if (!m_work->askToStop())
+        QDialog::reject();
 }
 
 void ImportWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
-        m_cancel = true;
+    if (m_work->askToStop())
         event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    else
+        QDialog::closeEvent(event);
 }
 
 void ImportWindow::chooseFile()
@@ -317,16 +315,12 @@ void ImportWindow::importTicked()
     request.lastNumbers = m_lastNumbers;
     const ImportContext context { m_settings, m_run, chooseServer(m_start.serverBox, m_run.servers),
         m_serverLink, [this](int done, int total) {
-            m_ui->progressBar->setRange(0, total);
-            m_ui->progressBar->setValue(done);
             m_interaction->caption(QStringLiteral("批量导入......%1/%2").arg(done).arg(total));
-            // Paint the bar and take a click on 取消 before the next batch.
-            QCoreApplication::processEvents();
-            return !m_cancel;
+            return m_work->showCount(done, total);
         } };
-    setRunning(true);
+    m_work->setRunning(true);
     const ImportReport report = importQuestions(items, request, context);
-    setRunning(false);
+    m_work->setRunning(false);
 
     m_lastNumbers = report.lastNumbers;
     for (const ImportLine &line : report.lines) {
@@ -362,22 +356,6 @@ void ImportWindow::saveReport()
     if (!writeFileAtomically(*path, encoder.encode(m_report), &error))
         m_interaction->inform(QStringLiteral("【错误】报告没有保存：%1").arg(error), QString(),
             Interaction::Icon::Warning);
-}
-
-void ImportWindow::setRunning(bool running)
-{
-    m_running = running;
-    m_cancel = false;
-    // One import at a time; the table stays as it was while the batches go.
-    const QList<QWidget *> controls { m_ui->fileButton, m_ui->readPasteButton, m_ui->importButton,
-        m_ui->saveReportButton, m_ui->questionTable, m_ui->typeBox, m_ui->pasteBox };
-    for (QWidget *control : controls)
-        control->setEnabled(!running);
-    m_ui->cancelButton->setEnabled(running);
-    if (running) {
-        m_ui->progressBar->setRange(0, 0);
-        m_ui->progressBar->setValue(0);
-    }
 }
 
 std::optional<QString> openImportWindow(QWidget *form11, const Settings &settings,

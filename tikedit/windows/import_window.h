@@ -13,6 +13,7 @@
 namespace Ui {
 class ImportWindow;
 }
+class CancellableWork;
 class Interaction;
 class ServerLink;
 struct PaperDocument;
@@ -69,7 +70,6 @@ private:
     void checkServer();
     void importTicked();
     void saveReport();
-    void setRunning(bool running);
 
     std::unique_ptr<Ui::ImportWindow> m_ui;
     const Settings &m_settings;
@@ -84,8 +84,7 @@ private:
     QHash<QString, int> m_lastNumbers;
     QString m_report;
     int m_imported = 0;
-    bool m_running = false;
-    bool m_cancel = false;
+    std::unique_ptr<CancellableWork> m_work;
     bool m_filling = false;
 };
 
