@@ -21,6 +21,16 @@ QString loginQuery(const QString &name, const QString &digest)
         + keyid(QDateTime::currentDateTime(), kConstant) + QStringLiteral("&timu=");
 }
 
+// How many connections to the database there are besides the asking one; -1 when the count
+// failed.
+int otherConnections(Connection &connection)
+{
+    const auto count = selectValue(connection,
+        QStringLiteral("select count(*) from pg_stat_activity "
+                       "where datname = current_database() and pid <> pg_backend_pid()"));
+    return count ? count->toInt() : -1;
+}
+
 } // namespace
 
 // The site over a PostgreSQL server reached through psqlODBC, as a self-hosted service runs it.
@@ -134,10 +144,16 @@ void TestQuelvoSitePostgres::loginsGoOnAfterTheServerDroppedTheKeptConnections()
                                 QStringLiteral("--config"), ini })
                  .exitCode,
         0);
+    // The command's connection (and an earlier test's site's) end a moment after their
+    // processes: once they are gone, every connection counted below is the site's.
+    QTRY_COMPARE_WITH_TIMEOUT(otherConnections(*admin), 0, kTimeout);
     SiteProcess site;
     QVERIFY2(site.start(ini), qPrintable(site.error()));
     const QString query = loginQuery(name, md5(QStringLiteral("口令"), 32));
     QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
+    // Each worker opens its connection on its own thread as the site starts, and the login
+    // needed only the first one ready: on a busy machine the other may still be connecting.
+    QTRY_COMPARE_WITH_TIMEOUT(otherConnections(*admin), 2, kTimeout);
 
     // As a restarted server does: every connection of the site is gone.
     const auto ended = selectValue(*admin,
