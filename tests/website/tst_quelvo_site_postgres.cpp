@@ -44,21 +44,33 @@ private slots:
     void loginsGoOnAfterTheServerDroppedTheKeptConnections();
 
 private:
+    // Writes dir's quelvo-site.ini for the fixture's database with the password pwd (the
+    // server's own when left empty) and the lines more; its path, or empty when not written.
+    QString writeIni(const QTemporaryDir &dir, const QString &pwd = {}, const QString &more = {});
+
     PostgresFixture m_pg;
 };
+
+QString TestQuelvoSitePostgres::writeIni(
+    const QTemporaryDir &dir, const QString &pwd, const QString &more)
+{
+    const Settings settings = m_pg.settings(dir.path());
+    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
+    const bool written = writeTextFile(ini,
+        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=%4\n")
+                .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin,
+                    pwd.isEmpty() ? settings.serverPassword : pwd)
+            + more);
+    return written ? ini : QString();
+}
 
 void TestQuelvoSitePostgres::loginAgainstPostgres()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Settings settings = m_pg.settings(dir.path());
-    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
-    QVERIFY(writeTextFile(ini,
-        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=%4\n"
-                       "[login]\nadminlist=管理员\n")
-            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin,
-                settings.serverPassword)));
+    const QString ini = writeIni(dir, {}, QStringLiteral("[login]\nadminlist=管理员\n"));
+    QVERIFY(!ini.isEmpty());
 
     // The schema is there already; init-db must find the dialect and apply it again unharmed.
     const SiteCommand init
@@ -102,11 +114,8 @@ void TestQuelvoSitePostgres::passwordFromTheEnvironmentOverridesTheIni()
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Settings settings = m_pg.settings(dir.path());
-    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
-    QVERIFY(writeTextFile(ini,
-        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=wrong\n")
-            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin)));
+    const QString ini = writeIni(dir, QStringLiteral("wrong"));
+    QVERIFY(!ini.isEmpty());
     const QString name = QStringLiteral("环境");
     const QString query = loginQuery(name, md5(QStringLiteral("口令"), 32));
     {
@@ -114,7 +123,7 @@ void TestQuelvoSitePostgres::passwordFromTheEnvironmentOverridesTheIni()
         QVERIFY2(site.start(ini), qPrintable(site.error()));
         QVERIFY(fetch(site.baseUrl(), query, kTimeout).contains(QStringLiteral("无法连接")));
     }
-    qputenv("QUELVO_SITE_DATABASE_PWD", settings.serverPassword.toUtf8());
+    qputenv("QUELVO_SITE_DATABASE_PWD", m_pg.settings(dir.path()).serverPassword.toUtf8());
     const SiteCommand add = runSiteCommand({ QStringLiteral("add-user"), name,
         QStringLiteral("口令"), QStringLiteral("--config"), ini });
     SiteProcess site;
@@ -133,12 +142,8 @@ void TestQuelvoSitePostgres::loginsGoOnAfterTheServerDroppedTheKeptConnections()
     QVERIFY(execute(*admin, QStringLiteral("delete from conf")).ok());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Settings settings = m_pg.settings(dir.path());
-    const QString ini = dir.filePath(QStringLiteral("quelvo-site.ini"));
-    QVERIFY(writeTextFile(ini,
-        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=%2\nuid=%3\npwd=%4\nworkers=2\n")
-            .arg(m_pg.serverTemplate(), m_pg.address(), settings.serverLogin,
-                settings.serverPassword)));
+    const QString ini = writeIni(dir, {}, QStringLiteral("workers=2\n"));
+    QVERIFY(!ini.isEmpty());
     const QString name = QStringLiteral("断线");
     QCOMPARE(runSiteCommand({ QStringLiteral("add-user"), name, QStringLiteral("口令"),
                                 QStringLiteral("--config"), ini })
