@@ -39,7 +39,7 @@ bool CancellableWork::askToStop()
 bool CancellableWork::showCount(qint64 done, qint64 total)
 {
     if (total > 0) {
-        // QProgressBar counts in int: show per mille of counts beyond its range.
+        // QProgressBar counts in int, and a sync pass may count more rows: it shows per mille.
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
     }
