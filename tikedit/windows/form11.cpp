@@ -37,6 +37,11 @@ Form11::Form11(
     m_ui->Combo3->addItems(kServerDisplayNames);
     m_ui->Combo3->setCurrentText(kServerDisplayNames.first());
     m_ui->Label25->hide();
+    // 编辑上题 appears with the first submit; its room is kept from the start so that the row of
+    // editing aids does not widen under the editor's hands.
+    QSizePolicy keepRoom = m_ui->Label24->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_ui->Label24->setSizePolicy(keepRoom);
     m_ui->Label24->hide();
     setRowsEFVisible(false);
 

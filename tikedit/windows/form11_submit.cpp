@@ -72,7 +72,11 @@ void Form11::submit()
                 { m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4 })
                 button->setEnabled(false);
         },
-        [this] { m_ui->Label24->show(); },
+        // The window shows the cleared boxes and the new 序号 while the success message is up.
+        [this, &draft] {
+            writeDraft(draft);
+            m_ui->Label24->show();
+        },
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
     };
     const SubmitOutcome outcome

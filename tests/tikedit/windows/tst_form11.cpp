@@ -452,8 +452,22 @@ void Form11Test::submitWithButtonAndCtrlEnter()
     window();
     typeQuestion(QStringLiteral("第一题\n第二行"));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));
+    // The new number and the cleared question box are shown before the success message.
+    int messagesWhenNumbered = -1;
+    QString questionWhenNumbered;
+    connect(child<QLineEdit>("id2"), &QLineEdit::textChanged, this, [&](const QString &text) {
+        if (text == QStringLiteral("6")) {
+            messagesWhenNumbered = int(m_dialogs.messages().size());
+            questionWhenNumbered = child<QPlainTextEdit>("timu")->toPlainText();
+        }
+    });
+    // 编辑上题 appears in room kept for it: the editing aids after it stay where they are.
+    const QRect drawAid = child<QLabel>("Label35")->geometry();
     m_dialogs.expectInform();
     QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    QCOMPARE(messagesWhenNumbered, 0);
+    QCOMPARE(questionWhenNumbered, QString());
+    QCOMPARE(child<QLabel>("Label35")->geometry(), drawAid);
     QCOMPARE(m_dialogs.lastMessage(),
         QStringLiteral(
             "成功添加题目【第一题  第二行】，记得添加结束时点下【重置题号顺序】按钮再关闭软件。"));
