@@ -84,7 +84,9 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
             + kCrLf + kCrLf + QStringLiteral("确定要使用名字【") + name + QStringLiteral("】密码【")
             + password + QStringLiteral("】注册新用户吗？"),
         QStringLiteral("注册新用户"));
-    SignInOutcome outcome { SignInNext::Stay, false, password, {} };
+    // The login window stays open after every answer, so both buttons come back: a registered
+    // user goes on with 登录, one who answered No may correct the name or password.
+    SignInOutcome outcome { SignInNext::Stay, true, password, {} };
     if (confirmed) {
         outcome.passwordBox = passwordForSending(password, context.digestInBox);
         // The look-up finds a name the way login matches it (the engine's collation); the
@@ -92,10 +94,8 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
         const auto existing = selectUser(server, QStringLiteral("username"), name);
         if (!existing) {
             interaction.inform(serverFailure(QStringLiteral("查询用户失败"), existing.error()));
-            outcome.buttonsEnabled = true;
         } else if (existing->has_value()) {
             interaction.inform(kNameTakenMessage);
-            outcome.buttonsEnabled = true;
         } else {
             // users has no id column, so this is a plain insert, not insertRow.
             const auto added = execute(server,
@@ -103,10 +103,8 @@ SignInOutcome registerAccount(const QString &name, const QString &password,
                 { name, outcome.passwordBox, run.usertimu });
             if (!added && added.error().number == kErrorDuplicateKey) {
                 interaction.inform(kNameTakenMessage);
-                outcome.buttonsEnabled = true;
             } else if (!added) {
                 interaction.inform(serverFailure(QStringLiteral("保存新用户失败"), added.error()));
-                outcome.buttonsEnabled = true;
             } else {
                 interaction.caption(QStringLiteral("注册成功"));
                 interaction.inform(QStringLiteral("【注册成功】"));

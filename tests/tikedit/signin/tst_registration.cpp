@@ -202,7 +202,7 @@ void RegistrationTest::registersNewAccount()
     QCOMPARE(m_dialogs.captions(),
         (QStringList { QStringLiteral("注册成功"), QStringLiteral("已登录:张_三") }));
     QCOMPARE(outcome.next, SignInNext::Stay);
-    QVERIFY(!outcome.buttonsEnabled);
+    QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(outcome.passwordBox, md5(QStringLiteral("secret"), 32));
     QCOMPARE(m_run.username, QStringLiteral("张_三"));
     QCOMPARE(m_run.userpass, md5(QStringLiteral("secret"), 32));
@@ -244,7 +244,7 @@ void RegistrationTest::refusesExistingName()
     m_dialogs.expectInform();
     m_dialogs.clearRecord();
     // As a raw pattern "李__" would match both rows above.
-    QVERIFY(registerAs(QStringLiteral("李__"), QStringLiteral("pw")).buttonsEnabled == false);
+    QVERIFY(registerAs(QStringLiteral("李__"), QStringLiteral("pw")).buttonsEnabled);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
 }
 
@@ -380,7 +380,7 @@ void RegistrationTest::answerNoWritesNothing()
     m_dialogs.expectYesNo(false);
     const SignInOutcome outcome = registerAs(QStringLiteral("王五"), QStringLiteral("pw"));
     QVERIFY(m_dialogs.messages().isEmpty());
-    QVERIFY(!outcome.buttonsEnabled);
+    QVERIFY(outcome.buttonsEnabled);
     QCOMPARE(outcome.passwordBox, QStringLiteral("pw"));
     QCOMPARE(userRows(QStringLiteral("王五")), 0);
     QCOMPARE(m_run.online1, 0);

@@ -46,6 +46,8 @@ private slots:
     void unreachableWebsite();
     void reservedNameOpensLocalWindow();
     void registrationOnPostgres();
+    void registrationLeavesButtonsOn_data();
+    void registrationLeavesButtonsOn();
     void enterLogsInAfterRegistration();
     void registrationAfterNotRegisteredKeepsTheDigest();
     void closingSavesNothing();
@@ -350,8 +352,8 @@ void Form1Test::registrationOnPostgres()
     child<QPushButton>("Command2")->click();
     QCOMPARE(m_dialogs.messages(), QStringList { QStringLiteral("【注册成功】") });
     QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("已登录:新用户"));
-    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
-    QVERIFY(!child<QPushButton>("Command2")->isEnabled());
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(child<QPushButton>("Command2")->isEnabled());
     QCOMPARE(child<QLineEdit>("Text2")->text(), md5(QStringLiteral("pw"), 32));
     QVERIFY(m_window->isVisible());
 
@@ -362,6 +364,58 @@ void Form1Test::registrationOnPostgres()
             { QStringLiteral("新用户") });
     QVERIFY(pass.ok());
     QCOMPARE(pass->toString(), md5(QStringLiteral("pw"), 32));
+}
+
+void Form1Test::registrationLeavesButtonsOn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("banks"); // an empty bank table fails the connectivity test
+    QTest::addColumn<bool>("localMarker");
+    QTest::addColumn<int>("answer"); // -1: no question asked, 0: 否, 1: 是
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused by the checks")
+        << QString() << true << false << -1
+        << QStringLiteral("【名字不能为空值】请填写登录名字，建议用真名。");
+    QTest::newRow("local marker") << QStringLiteral("王五") << true << true << -1
+                                  << QStringLiteral("本地库模式不能注册新用户");
+    QTest::newRow("server fails the connectivity test")
+        << QStringLiteral("王五") << false << false << -1 << QStringLiteral("连接服务器");
+    QTest::newRow("answered no") << QStringLiteral("王五") << true << false << 0 << QString();
+    QTest::newRow("name taken") << QStringLiteral("张三") << true << false << 1
+                                << QStringLiteral("【错误】该用户已注册！");
+    QTest::newRow("registered") << QStringLiteral("王五") << true << false << 1
+                                << QStringLiteral("【注册成功】");
+}
+
+// Whatever registration ends in, the login window stays open and both buttons work again.
+void Form1Test::registrationLeavesButtonsOn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, banks);
+    QFETCH(bool, localMarker);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    {
+        Result<Connection> server = m_home->createServer(m_settings.mainAddress());
+        QVERIFY(server.ok());
+        QVERIFY(addUserRow(*server, { { QStringLiteral("username"), QStringLiteral("张三") } }));
+        if (banks)
+            QVERIFY(addBanks(*server, { QStringLiteral("高数") }));
+    }
+    if (localMarker)
+        QVERIFY(writeTextFile(m_home->filePath(QStringLiteral("本地库.txt")), QString()));
+    window();
+    child<QLineEdit>("Text1")->setText(name);
+    child<QLineEdit>("Text2")->setText(QStringLiteral("pw"));
+    if (answer >= 0)
+        m_dialogs.expectYesNo(answer == 1);
+    if (!message.isEmpty())
+        m_dialogs.expectInform();
+    child<QPushButton>("Command2")->click();
+    QVERIFY(m_dialogs.lastMessage().contains(message));
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(child<QPushButton>("Command2")->isEnabled());
+    QVERIFY(m_window->isVisible());
 }
 
 void Form1Test::enterLogsInAfterRegistration()
@@ -380,17 +434,17 @@ void Form1Test::enterLogsInAfterRegistration()
     m_dialogs.expectInform();
     child<QPushButton>("Command2")->click();
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【注册成功】"));
-    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
 
-    // The buttons stay off, also when a login is refused by its checks; Enter in the password
-    // box signs the new account in.
+    // A login refused by its checks leaves the buttons on; Enter in the password box signs the
+    // new account in.
     QLineEdit *password = child<QLineEdit>("Text2");
     password->clear();
     m_dialogs.expectInform();
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【密码不能为空值】请填写登录密码。"));
-    QVERIFY(!child<QPushButton>("Command1")->isEnabled());
-    QVERIFY(!child<QPushButton>("Command2")->isEnabled());
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
+    QVERIFY(child<QPushButton>("Command2")->isEnabled());
     password->setText(QStringLiteral("pw"));
     m_dialogs.expectInform(2);
     QTest::keyClick(password, Qt::Key_Return);
