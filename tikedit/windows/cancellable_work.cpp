@@ -26,6 +26,10 @@ void CancellableWork::setRunning(bool running)
     if (running) {
         m_bar->setRange(0, 0);
         m_bar->setValue(0);
+    } else if (m_bar->maximum() == 0) {
+        // Work that ended before its first count must not leave the bar looking busy.
+        m_bar->setRange(0, 1000);
+        m_bar->setValue(0);
     }
 }
 

@@ -56,6 +56,7 @@ private slots:
     void correctingACellClearsItsWarning();
     void importsTheTickedQuestionsAndReports();
     void cancelStopsBetweenBatches();
+    void failureBeforeTheFirstBatchLeavesTheBarIdle();
     void unreadableFileIsReported();
     void savesTheReport();
 
@@ -203,6 +204,19 @@ void ImportWindowTest::cancelStopsBetweenBatches()
     QCOMPARE(count(*local), 50);
     QVERIFY(requiredChild<QPushButton>(&shown, "importButton")->isEnabled());
     QVERIFY(!requiredChild<QPushButton>(&shown, "cancelButton")->isEnabled());
+}
+
+void ImportWindowTest::failureBeforeTheFirstBatchLeavesTheBarIdle()
+{
+    // No server file at this address: the import fails before it counts anything.
+    m_run.servers.setMain(QStringLiteral("127.0.0.1,1"));
+    ImportWindow &shown = window();
+    load(shown, paper(2));
+    m_dialogs.expectInform();
+    QTest::mouseClick(requiredChild<QPushButton>(&shown, "importButton"), Qt::LeftButton);
+    const auto *bar = requiredChild<QProgressBar>(&shown, "progressBar");
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(requiredChild<QPushButton>(&shown, "importButton")->isEnabled());
 }
 
 void ImportWindowTest::unreadableFileIsReported()
