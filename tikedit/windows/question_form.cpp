@@ -216,15 +216,21 @@ void QuestionForm::resetOptionLabels()
         setTextColour(label, buttonTextColour());
 }
 
-// The form scrolls inside the window so that a small screen still reaches every box and the
-// submit button; the window itself is as large as its contents as far as the screen allows.
+// The form scrolls inside the window so that a small screen still reaches every box; the command
+// bar under the scroll area keeps 提交 or 保存编辑 in sight. The window itself is as large as its
+// contents as far as the screen allows.
 QSize QuestionForm::fittedSize() const
 {
     auto *contents = named<QWidget>(m_window, "formContents");
+    auto *commandBar = named<QWidget>(m_window, "commandBar");
     // Hiding rows before the first show leaves the inner layouts' cached sizes stale.
-    for (QLayout *layout : contents->findChildren<QLayout *>())
-        layout->invalidate();
-    QSize wanted = contents->sizeHint();
+    for (QWidget *part : { contents, commandBar }) {
+        for (QLayout *layout : part->findChildren<QLayout *>())
+            layout->invalidate();
+    }
+    const QSize form = contents->sizeHint();
+    const QSize bar = commandBar->sizeHint();
+    QSize wanted(qMax(form.width(), bar.width()), form.height() + bar.height());
     const QScreen *display = m_window->screen();
     if (!display)
         return wanted;

@@ -351,10 +351,10 @@ void Form11Test::topSwitch()
 void Form11Test::smallScreenReachesSubmit()
 {
     window();
-    QVERIFY(m_window->height() <= m_window->screen()->availableGeometry().height());
+    QVERIFY(m_window->frameGeometry().height() <= m_window->screen()->availableGeometry().height());
     QPushButton *submit = child<QPushButton>("Command1");
-    child<QScrollArea>("formScroll")->ensureWidgetVisible(submit);
-    QVERIFY(!submit->visibleRegion().isEmpty());
+    QVERIFY(!child<QScrollArea>("formScroll")->isAncestorOf(submit));
+    QCOMPARE(submit->visibleRegion(), QRegion(submit->rect()));
 }
 
 void Form11Test::doubleClickParsesClipboard()

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -184,6 +187,15 @@ void Form14Test::administratorButtons()
     for (const char *name : { "Command2", "Command3", "Command4" }) {
         QVERIFY2(child<QPushButton>(name)->isVisible(), name);
         QVERIFY2(child<QPushButton>(name)->isEnabled(), name);
+    }
+    // The offscreen screen is smaller than the form: the window fits on it and the boxes scroll,
+    // while the command row stays in sight without scrolling.
+    QVERIFY(m_window->frameGeometry().height() <= m_window->screen()->availableGeometry().height());
+    QVERIFY(child<QScrollArea>("formScroll")->verticalScrollBar()->isVisible());
+    for (const char *name : { "Command1", "Command2", "Command3", "Command4" }) {
+        QPushButton *button = child<QPushButton>(name);
+        QVERIFY2(!child<QScrollArea>("formScroll")->isAncestorOf(button), name);
+        QVERIFY2(button->visibleRegion() == QRegion(button->rect()), name);
     }
 }
 
