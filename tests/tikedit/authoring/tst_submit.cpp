@@ -477,7 +477,9 @@ void SubmitTest::explanationTemplateSequence()
 
 void SubmitTest::onlyExplanationPicture()
 {
-    QByteArray bytes("\xff\xd8\xff\xe0 not quite a JPEG \x00\x01\x02 but stored as it is", 48);
+    static constexpr char stored[]
+        = "\xff\xd8\xff\xe0 not quite a JPEG \x00\x01\x02 but stored as it is";
+    const QByteArray bytes(stored, sizeof stored - 1); // the NUL inside is part of the picture
     const QString path = m_home->filePath(QStringLiteral("备注图.jpg"));
     QVERIFY(writeFile(path, bytes));
     QuestionDraft d = draft();
