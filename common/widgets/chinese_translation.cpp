@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 bool installChineseTranslation(QCoreApplication &app)
@@ -14,8 +15,11 @@ bool installChineseTranslation(QCoreApplication &app)
         folders.append(QDir::cleanPath(programFolder.filePath(QString::fromLatin1(folder))));
     for (const QString &folder : folders) {
         auto *translator = new QTranslator(&app);
-        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator)) {
+            // Numbers, sizes and dates then read as the Chinese texts around them.
+            QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
             return true;
+        }
         delete translator;
     }
     return false;

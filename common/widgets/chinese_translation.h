@@ -10,6 +10,7 @@ inline constexpr const char *kOwnTranslationFolders[]
 
 // Loads Qt's own Chinese texts (qtbase_zh_CN: the buttons 确定/是/否/取消 of every message box,
 // the file, colour and font dialogs) into the application, from Qt's translations folder or,
-// where Qt has none, from the programs' own copy (kOwnTranslationFolders). False when none
-// could be loaded; the dialogs then keep Qt's English.
+// where Qt has none, from the programs' own copy (kOwnTranslationFolders), and makes Chinese
+// (China) the default locale. False when none could be loaded; the dialogs then keep Qt's
+// English and the locale stays.
 bool installChineseTranslation(QCoreApplication &app);

@@ -1,5 +1,7 @@
 #include "qt_interaction.h"
 
+#include "file_list_model.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -7,6 +9,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -75,14 +78,22 @@ void QtInteraction::beep()
 std::optional<QString> QtInteraction::pickFile(
     FileMode mode, const QString &filter, const QString &title, const QString &startPath)
 {
+    QFileDialog dialog(m_window, title, startPath, filter);
+    dialog.setAcceptMode(
+        mode == FileMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(mode == FileMode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // A save replaces the chosen file without a question: the save commands promise that.
-    const QString path = mode == FileMode::Open
-        ? QFileDialog::getOpenFileName(m_window, title, startPath, filter)
-        : QFileDialog::getSaveFileName(m_window, title, startPath, filter, nullptr,
-            QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
+    if (mode == FileMode::Save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setProxyModel(new FileListModel(&dialog));
+    // Qt's own size leaves every column of the list cut.
+    QSize size(860, 520);
+    if (const QScreen *screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return path;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QColor> QtInteraction::pickColour(const QColor &initial)

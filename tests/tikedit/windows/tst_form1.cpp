@@ -12,6 +12,7 @@
 #include "sqlite_home_fixture.h"
 #include "support/scripted_interaction.h"
 #include "widgets/chinese_translation.h"
+#include "widgets/file_list_model.h"
 #include "widgets/qt_interaction.h"
 #include "windows/form1.h"
 #include "windows/form11.h"
@@ -19,6 +20,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,6 +63,7 @@ private slots:
     void closingSaveFailures();
     void messageBoxesSpeakChinese_data();
     void messageBoxesSpeakChinese();
+    void fileDialogSpeaksChinese();
 
 private:
     void backends();
@@ -707,6 +712,54 @@ void Form1Test::messageBoxesSpeakChinese()
     shown.sort();
     buttons.sort();
     QCOMPARE(shown, buttons);
+}
+
+void Form1Test::fileDialogSpeaksChinese()
+{
+    static const bool installed = installChineseTranslation(*QCoreApplication::instance());
+    QVERIFY2(installed, "qtbase_zh_CN not found (Debian: qt6-translations-l10n)");
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QCOMPARE(QLocale(), chinese);
+    QDir folder(m_home->path());
+    QVERIFY(folder.mkpath(QStringLiteral("图片")));
+    const QString existing = folder.filePath(QStringLiteral("旧图.bmp"));
+    QVERIFY(writeTextFile(existing, QString(3000, QLatin1Char('x'))));
+
+    // The dialog's list: sizes and dates in Chinese, and 文件夹 where Qt's texts say "Folder".
+    QFileSystemModel files;
+    FileListModel list;
+    list.setSourceModel(&files);
+    const QModelIndex root = list.mapFromSource(files.setRootPath(m_home->path()));
+    QTRY_VERIFY(files.index(existing).isValid()
+        && files.index(folder.filePath(QStringLiteral("图片"))).isValid());
+    const auto shown = [&](const QString &path, int column) {
+        const QModelIndex row = list.mapFromSource(files.index(path));
+        return list.index(row.row(), column, root).data().toString();
+    };
+    QCOMPARE(shown(folder.filePath(QStringLiteral("图片")), 2), QStringLiteral("文件夹"));
+    QCOMPARE(shown(existing, 1), QStringLiteral("2.9 kB"));
+    QCOMPARE(shown(existing, 3),
+        chinese.toString(QFileInfo(existing).lastModified(), QLocale::ShortFormat));
+
+    // The dialog opens at a size that shows every column and saves over a file without asking.
+    QWidget owner;
+    owner.show();
+    QtInteraction dialogs(&owner);
+    QSize dialogSize;
+    bool listed = false;
+    QTimer::singleShot(0, &owner, [&] {
+        auto *dialog = owner.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        dialogSize = dialog->size();
+        listed = dynamic_cast<FileListModel *>(dialog->proxyModel());
+        dialog->selectFile(existing);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    const auto chosen = dialogs.pickFile(Interaction::FileMode::Save,
+        QStringLiteral("位图 (*.bmp)"), QStringLiteral("保存"), m_home->path());
+    QCOMPARE(chosen, std::optional<QString>(existing));
+    QCOMPARE(dialogSize, QSize(860, 520).boundedTo(owner.screen()->availableGeometry().size()));
+    QVERIFY(listed);
 }
 
 QTEST_MAIN(Form1Test)
