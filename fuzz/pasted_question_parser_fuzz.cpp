@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::array kTypes { TickedType::None, TickedType::Single, TickedType::Multiple,
-    TickedType::TrueFalse, TickedType::FillIn, TickedType::Applied };
+constexpr std::array kTypes { QuestionType::None, QuestionType::Single, QuestionType::Multiple,
+    QuestionType::TrueFalse, QuestionType::FillIn, QuestionType::Applied };
 
 void check(bool condition)
 {
@@ -57,11 +57,11 @@ void parseAndCheck(const PasteInput &input)
     // The answer box is kept, or holds the letters A–F found, each once and in order.
     if (result.answer != input.boxes.answer) {
         check(isRunOfAnswerLetters(result.answer));
-        if (input.ticked == TickedType::Single || input.ticked == TickedType::TrueFalse
-            || input.ticked == TickedType::FillIn)
+        if (input.ticked == QuestionType::Single || input.ticked == QuestionType::TrueFalse
+            || input.ticked == QuestionType::FillIn)
             check(result.answer.size() <= 1);
     }
-    if (input.ticked == TickedType::TrueFalse)
+    if (input.ticked == QuestionType::TrueFalse)
         check(result.options[0] == u"正确" && result.options[1] == u"错误");
 }
 

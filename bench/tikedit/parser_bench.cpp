@@ -49,7 +49,7 @@ struct Case
 {
     const char *name;
     QString pasted;
-    TickedType ticked;
+    QuestionType ticked;
     PasteWindow window;
 };
 
@@ -84,17 +84,18 @@ int main()
     QTextStream out(stdout);
     const QString tenThousand = concatenatedQuestions(10000);
     const Case cases[] = {
-        { "1 MB paste, 单选题", oneLargeQuestion(1024 * 1024), TickedType::Single,
+        { "1 MB paste, 单选题", oneLargeQuestion(1024 * 1024), QuestionType::Single,
             PasteWindow::AddQuestion },
-        { "10,000 questions, 多选题", tenThousand, TickedType::Multiple, PasteWindow::AddQuestion },
-        { "10,000 questions, 判断题", tenThousand, TickedType::TrueFalse,
+        { "10,000 questions, 多选题", tenThousand, QuestionType::Multiple,
             PasteWindow::AddQuestion },
-        { "10,000 questions, edit window", tenThousand, TickedType::Single,
+        { "10,000 questions, 判断题", tenThousand, QuestionType::TrueFalse,
+            PasteWindow::AddQuestion },
+        { "10,000 questions, edit window", tenThousand, QuestionType::Single,
             PasteWindow::EditQuestion },
-        { "10 MB of \"A.\"", QStringLiteral("A.").repeated(5 * 1024 * 1024), TickedType::Single,
+        { "10 MB of \"A.\"", QStringLiteral("A.").repeated(5 * 1024 * 1024), QuestionType::Single,
             PasteWindow::AddQuestion },
         { "10 MB of \"A、\", edit window", QStringLiteral("A、").repeated(10 * 1024 * 1024 / 4),
-            TickedType::Single, PasteWindow::EditQuestion },
+            QuestionType::Single, PasteWindow::EditQuestion },
     };
     for (const Case &benchCase : cases)
         measure(out, benchCase);

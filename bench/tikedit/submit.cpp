@@ -54,7 +54,7 @@ QuestionDraft question(int number, const QString &address)
     QuestionDraft draft;
     draft.bank = QStringLiteral("基准题库");
     draft.serverBox = address;
-    draft.type = TickedType::Single;
+    draft.type = QuestionType::Single;
     draft.id2 = QString::number(number);
     draft.adder = QStringLiteral("基准");
     draft.boxes.timu

@@ -35,9 +35,11 @@ const QList<FolderLayer> &folderLayers()
         const QString data = QStringLiteral("tikedit/data");
         const QString signin = QStringLiteral("tikedit/signin");
         const QString authoring = QStringLiteral("tikedit/authoring");
-        const QStringList tikeditLogic = common + data + signin + authoring
+        const QString duplicates = QStringLiteral("tikedit/duplicates");
+        const QString importing = QStringLiteral("tikedit/importing");
+        const QStringList tikeditLogic = common + data + signin + duplicates + authoring
             + QStringLiteral("tikedit/editing") + QStringLiteral("tikedit/banks")
-            + QStringLiteral("tikedit/sync") + QStringLiteral("tikedit/importing");
+            + QStringLiteral("tikedit/sync") + importing + QStringLiteral("tikedit/exporting");
         const QString canvas = QStringLiteral("draw/canvas");
         const QString figures = QStringLiteral("draw/figures");
         const QStringList drawLogic = common + canvas + figures;
@@ -48,11 +50,14 @@ const QList<FolderLayer> &folderLayers()
             { widgets, common },
             { data, common },
             { signin, common + data },
-            { authoring, common + data + signin },
-            { QStringLiteral("tikedit/banks"), common + data + signin },
+            { duplicates, common + data },
+            { authoring, common + data + signin + duplicates },
+            { QStringLiteral("tikedit/banks"), common + data + signin + duplicates },
             { QStringLiteral("tikedit/sync"), common + data + signin },
-            { QStringLiteral("tikedit/editing"), common + data + signin + authoring },
-            { QStringLiteral("tikedit/importing"), common + data + signin + authoring },
+            { QStringLiteral("tikedit/editing"), common + data + signin + duplicates + authoring },
+            { importing, common + data + signin + duplicates + authoring },
+            { QStringLiteral("tikedit/exporting"),
+                common + data + signin + duplicates + authoring + importing },
             { QStringLiteral("tikedit/windows"), tikeditLogic + widgets },
             { QStringLiteral("tikedit"), tikeditLogic + widgets + QStringLiteral("tikedit/windows"),
                 false },

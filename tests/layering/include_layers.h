@@ -7,8 +7,9 @@
 // tests without the ones above:
 //   common/interaction, common/files   below everything
 //   common/widgets                     below the windows folders (and the program roots) only
-//   tikedit   data ← signin ← authoring, banks, sync ← editing, importing ← windows ← main.cpp
-//             (editing and importing build on authoring, as their libraries link it)
+//   tikedit   data ← duplicates, signin ← authoring, banks, sync ← editing, importing
+//             ← exporting ← windows ← main.cpp (editing and importing build on authoring, as
+//             their libraries link it; duplicates needs data only, sync leaves it out)
 //   draw      canvas ← figures ← windows ← main.cpp; draw never includes Tikedit
 //   website   Tikedit's data and signin only
 // A subfolder belongs to its folder (draw/canvas/tools is canvas); a folder right below a

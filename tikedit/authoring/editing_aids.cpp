@@ -25,9 +25,9 @@ QString answerUpToLastOption(const std::array<QString, 6> &options, const QStrin
     return answer;
 }
 
-std::optional<QString> answerOnDoubleClick(TickedType ticked)
+std::optional<QString> answerOnDoubleClick(QuestionType ticked)
 {
-    if (ticked == TickedType::FillIn)
+    if (ticked == QuestionType::FillIn)
         return kAnyAnswer;
     return std::nullopt;
 }
@@ -51,7 +51,7 @@ void recallExplanation(QString &why0, const QString &why0save)
         why0 = why0save;
 }
 
-void resetBoxes(EditableBoxes &boxes, TickedType ticked)
+void resetBoxes(EditableBoxes &boxes, QuestionType ticked)
 {
     boxes.timu.clear();
     boxes.answer.clear();
@@ -59,20 +59,20 @@ void resetBoxes(EditableBoxes &boxes, TickedType ticked)
     boxes.nandu = kNormalDifficulty;
     for (QString &option : boxes.options)
         option.clear();
-    if (ticked == TickedType::TrueFalse) {
+    if (ticked == QuestionType::TrueFalse) {
         boxes.options[0] = QStringLiteral("正确");
         boxes.options[1] = QStringLiteral("错误");
     }
 }
 
-bool makeBlank(EditableBoxes &boxes, const QString &selection, TickedType ticked)
+bool makeBlank(EditableBoxes &boxes, const QString &selection, QuestionType ticked)
 {
     if (selection.isEmpty())
         return false;
     QString selected = selection;
     selected.replace(QChar(0x2029), QStringLiteral("\r\n"));
     if (boxes.options[0].isEmpty()
-        && (ticked == TickedType::Applied || ticked == TickedType::FillIn))
+        && (ticked == QuestionType::Applied || ticked == QuestionType::FillIn))
         boxes.options[0] = boxes.timu;
     boxes.timu.replace(selected, QStringLiteral("（）"));
     return true;

@@ -38,7 +38,7 @@ QString answerAfterOptionClick(int option, const QString &answer, bool multipleC
 QString answerUpToLastOption(const std::array<QString, 6> &options, const QString &answer);
 
 // answer double-click: "任意" for 填空题, nothing otherwise.
-std::optional<QString> answerOnDoubleClick(TickedType ticked);
+std::optional<QString> answerOnDoubleClick(QuestionType ticked);
 
 // Label19, nandu double-click: 普通 ⇄ 困难 (anything else becomes 普通).
 QString toggledDifficulty(const QString &nandu);
@@ -52,7 +52,7 @@ void recallExplanation(QString &why0, const QString &why0save);
 
 // Label21 "[重置]": empties question, answer and options, why0 "--", nandu 普通; 判断题 gets
 // "正确" and "错误" back in options A and B.
-void resetBoxes(EditableBoxes &boxes, TickedType ticked);
+void resetBoxes(EditableBoxes &boxes, QuestionType ticked);
 
 // The message when "（）" finds no selection.
 inline const QString kBlankNeedsSelection
@@ -62,7 +62,7 @@ inline const QString kBlankNeedsSelection
 // selection is taken as a QPlainTextEdit gives it (line breaks as U+2029). For 填空题 and 应用题
 // an empty option A first receives the question as it was. False (nothing changed) for an empty
 // selection.
-bool makeBlank(EditableBoxes &boxes, const QString &selection, TickedType ticked);
+bool makeBlank(EditableBoxes &boxes, const QString &selection, QuestionType ticked);
 
 // Label23 "“如图A”": options A–D become "如图A" … "如图D". The add-question window asks first;
 // the edit window fills at once. True when filled.

@@ -199,8 +199,8 @@ int runParseCommand(
     PasteInput input;
     input.window = given.editWindow ? PasteWindow::EditQuestion : PasteWindow::AddQuestion;
     if (given.type) {
-        const auto type = tickedTypeFromText(*given.type);
-        if (!type || *type == TickedType::None)
+        const auto type = questionTypeFromText(*given.type);
+        if (!type || *type == QuestionType::None)
             return fail(err,
                 QStringLiteral("未知的题型【%1】；可用：单选题、多选题、判断题、填空题、应用题。")
                     .arg(*given.type));

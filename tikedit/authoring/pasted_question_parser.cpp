@@ -165,10 +165,10 @@ QStringView textBeforeFirst(QStringView text, QStringView marker)
     return at < 0 ? text : text.left(at);
 }
 
-bool keepsOnlyOneAnswerLetter(TickedType type)
+bool keepsOnlyOneAnswerLetter(QuestionType type)
 {
-    return type == TickedType::Single || type == TickedType::TrueFalse
-        || type == TickedType::FillIn;
+    return type == QuestionType::Single || type == QuestionType::TrueFalse
+        || type == QuestionType::FillIn;
 }
 
 // Letters A–F that occur anywhere in the answer text once it is in upper case, in alphabetical
@@ -234,7 +234,7 @@ QuestionBoxes parsePastedQuestion(const PasteInput &input)
         return boxes;
     const QString &earlierQuestion = input.boxes.timu;
 
-    if (input.ticked == TickedType::TrueFalse) {
+    if (input.ticked == QuestionType::TrueFalse) {
         boxes.timu = dropDotsAfterOptionLetters(replaceApostrophes(input.pasted));
         if (boxes.answer.isEmpty())
             boxes.answer = QStringLiteral("A");
@@ -248,13 +248,13 @@ QuestionBoxes parsePastedQuestion(const PasteInput &input)
     }
 
     const bool writtenAnswer
-        = input.ticked == TickedType::FillIn || input.ticked == TickedType::Applied;
+        = input.ticked == QuestionType::FillIn || input.ticked == QuestionType::Applied;
     if (input.window == PasteWindow::AddQuestion && writtenAnswer && !boxes.timu.isEmpty()
         && boxes.options[0].isEmpty())
         boxes.options[0] = boxes.timu;
     if (earlierQuestion.contains(u"题目如图"))
         boxes.timu.append(u"【题目如图】");
-    if (input.ticked == TickedType::TrueFalse) {
+    if (input.ticked == QuestionType::TrueFalse) {
         boxes.options[0] = QStringLiteral("正确");
         boxes.options[1] = QStringLiteral("错误");
     }
@@ -276,36 +276,4 @@ QString normalizeLineBreaks(QStringView text)
             }
         }
     });
-}
-
-namespace {
-
-constexpr std::array<std::pair<TickedType, QStringView>, 5> kTypeTexts = { {
-    { TickedType::Single, u"单选题" },
-    { TickedType::Multiple, u"多选题" },
-    { TickedType::TrueFalse, u"判断题" },
-    { TickedType::FillIn, u"填空题" },
-    { TickedType::Applied, u"应用题" },
-} };
-
-} // namespace
-
-std::optional<TickedType> tickedTypeFromText(QStringView text)
-{
-    if (text.isEmpty())
-        return TickedType::None;
-    for (const auto &[type, name] : kTypeTexts) {
-        if (text == name)
-            return type;
-    }
-    return std::nullopt;
-}
-
-QString tickedTypeText(TickedType type)
-{
-    for (const auto &[known, name] : kTypeTexts) {
-        if (known == type)
-            return name.toString();
-    }
-    return {};
 }

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/question_type.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
-#include <optional>
-
-// The type box that is ticked when the question box is double-clicked. 多选题 has no rule of
-// its own in the parser but is still a distinct choice from "nothing ticked".
-enum class TickedType { None, Single, Multiple, TrueFalse, FillIn, Applied };
 
 // The two windows that run the parser; the edit-question window treats every capital A–F as
 // an option marker and never copies the question into option A.
@@ -28,7 +25,9 @@ struct PasteInput
 {
     QString pasted; // clipboard text with CR LF line breaks (see normalizeLineBreaks)
     QuestionBoxes boxes; // the texts of the boxes before the double-click
-    TickedType ticked = TickedType::None;
+    // The type box ticked when the question box is double-clicked; 多选题 has no rule of its
+    // own in the parser but is still a distinct choice from "nothing ticked".
+    QuestionType ticked = QuestionType::None;
     PasteWindow window = PasteWindow::AddQuestion;
 };
 
@@ -39,7 +38,3 @@ QuestionBoxes parsePastedQuestion(const PasteInput &input);
 // Turns every LF, CR or CR LF into CR LF, the line break the parser works with (a Windows
 // clipboard always delivers it; Linux clipboards and files usually do not).
 QString normalizeLineBreaks(QStringView text);
-
-// "单选题" … "应用题" and back; the empty text is TickedType::None.
-std::optional<TickedType> tickedTypeFromText(QStringView text);
-QString tickedTypeText(TickedType type);

@@ -11,24 +11,24 @@ QString howToAdd(const QString &typeText)
 
 } // namespace
 
-TypeTickEffect typeTickEffect(TickedType type)
+TypeTickEffect typeTickEffect(QuestionType type)
 {
     TypeTickEffect effect;
     switch (type) {
-    case TickedType::None:
-    case TickedType::Single:
-    case TickedType::Multiple:
+    case QuestionType::None:
+    case QuestionType::Single:
+    case QuestionType::Multiple:
         break;
-    case TickedType::TrueFalse:
+    case QuestionType::TrueFalse:
         effect.clearQuestion = true;
         effect.why0 = QStringLiteral("--");
         effect.options[0] = QStringLiteral("正确");
         effect.options[1] = QStringLiteral("错误");
         effect.showRowsEF = false;
         break;
-    case TickedType::FillIn:
-    case TickedType::Applied:
-        effect.message = howToAdd(tickedTypeText(type));
+    case QuestionType::FillIn:
+    case QuestionType::Applied:
+        effect.message = howToAdd(questionTypeText(type));
         effect.clearQuestion = true;
         effect.answer = QStringLiteral("任意");
         effect.why0 = QStringLiteral("--");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QString>
 
@@ -8,12 +8,12 @@
 #include <optional>
 
 // The five type boxes Check1 … Check5, in that order.
-inline constexpr std::array<TickedType, 5> kTypeBoxes = {
-    TickedType::Single,
-    TickedType::Multiple,
-    TickedType::TrueFalse,
-    TickedType::FillIn,
-    TickedType::Applied,
+inline constexpr std::array<QuestionType, 5> kTypeBoxes = {
+    QuestionType::Single,
+    QuestionType::Multiple,
+    QuestionType::TrueFalse,
+    QuestionType::FillIn,
+    QuestionType::Applied,
 };
 
 // How ticking one type box reshapes the add-question window. A std::nullopt text keeps the
@@ -30,5 +30,5 @@ struct TypeTickEffect
     QString nandu = QStringLiteral("普通");
 };
 
-// The reshaping for a ticked type (not TickedType::None).
-TypeTickEffect typeTickEffect(TickedType type);
+// The reshaping for a ticked type (not QuestionType::None).
+TypeTickEffect typeTickEffect(QuestionType type);

@@ -4,14 +4,14 @@
 
 #include <QRegularExpression>
 
-QString highestSequenceNumber(Connection &local, const QString &bank, TickedType type)
+QString highestSequenceNumber(Connection &local, const QString &bank, QuestionType type)
 {
-    if (type == TickedType::None)
+    if (type == QuestionType::None)
         return QStringLiteral("0");
     const auto value = selectValue(local,
         QStringLiteral("select max(id2) from timu where ") + likeExact(QStringLiteral("mantype"))
             + QStringLiteral(" and ") + likeExact(QStringLiteral("Qtype")),
-        { escapeLike(bank), escapeLike(tickedTypeText(type)) });
+        { escapeLike(bank), escapeLike(questionTypeText(type)) });
     if (!value || value->isNull())
         return QStringLiteral("0");
     bool ok = false;

@@ -57,8 +57,8 @@ StoredQuestion storedQuestion(
     question.mantype = draft.bank;
     question.question = draft.boxes.timu;
     question.answer = draft.boxes.answer;
-    if (draft.type != TickedType::None)
-        question.qtype = tickedTypeText(draft.type);
+    if (draft.type != QuestionType::None)
+        question.qtype = questionTypeText(draft.type);
     question.nandu = draft.boxes.nandu;
     question.why0 = draft.boxes.why0;
     for (int i = 0; i < 6; ++i)
@@ -82,7 +82,7 @@ void clearForNextQuestion(QuestionDraft &draft)
         boxes.why0 = kExplanationReset;
     }
     boxes.nandu = kNormalDifficulty;
-    if (draft.type != TickedType::TrueFalse) {
+    if (draft.type != QuestionType::TrueFalse) {
         boxes.options[0].clear();
         boxes.options[1].clear();
     }
@@ -139,7 +139,7 @@ SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variabl
             return end(SubmitEnd::Stopped);
         fillPictureOptions(boxes.options, interaction, PasteWindow::AddQuestion);
     }
-    if (draft.type != TickedType::FillIn && draft.type != TickedType::Applied
+    if (draft.type != QuestionType::FillIn && draft.type != QuestionType::Applied
         && boxes.options[1].isEmpty()) {
         interaction.inform(QStringLiteral("【错误】选项B不能为空"));
         return end(SubmitEnd::Invalid);

@@ -2,7 +2,7 @@
 
 #include "authoring/editing_aids.h"
 #include "authoring/flagged_pictures.h"
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ struct QuestionDraft
 {
     QString bank; // Combo1
     QString serverBox; // Combo3
-    TickedType type = TickedType::None;
+    QuestionType type = QuestionType::None;
     QString id2 = QStringLiteral("0"); // id2 box: the highest number stored so far
     QString adder;
     EditableBoxes boxes;

@@ -86,7 +86,7 @@ private:
 QString typeIndex()
 {
     QStringList whens;
-    for (int i = 0; i < kRenumberedTypes.size(); ++i)
+    for (int i = 0; i < questionTypeTexts().size(); ++i)
         whens << QStringLiteral("WHEN %1 THEN %2").arg(likeExact(QStringLiteral("Qtype"))).arg(i);
     return QStringLiteral("CASE ") + whens.join(QLatin1Char(' ')) + QStringLiteral(" END");
 }
@@ -104,7 +104,7 @@ QString numberedRows(const QString &extra)
 QVariantList numberedBinds(const QString &bank)
 {
     QVariantList binds;
-    for (const QString &type : kRenumberedTypes)
+    for (const QString &type : questionTypeTexts())
         binds << escapeLike(type);
     binds << escapeLike(bank);
     return binds;
@@ -156,7 +156,7 @@ Result<QList<VisitedRow>> readRows(Connection &db, const QString &bank)
     std::array<qint64, 5> counters {};
     QList<VisitedRow> visited;
     for (const Row &row : *rows) {
-        const int type = int(kRenumberedTypes.indexOf(row.text(QStringLiteral("Qtype"))));
+        const int type = int(questionTypeTexts().indexOf(row.text(QStringLiteral("Qtype"))));
         if (type < 0)
             continue;
         visited << VisitedRow { row.integer(QStringLiteral("id")), type, ++counters[type],
@@ -213,7 +213,7 @@ Result<qint64> renumberRowByRow(Connection &db, const QString &bank)
 
 QString typeCaptionPart(int type)
 {
-    return QLatin1Char(' ') + kRenumberedTypes.at(type) + QLatin1Char(':');
+    return QLatin1Char(' ') + questionTypeTexts().at(type) + QLatin1Char(':');
 }
 
 QString previewText(const QString &database, const QList<TypeGroup> &groups)
@@ -237,7 +237,7 @@ QStringList oversizedGroups(const QString &database, const QList<TypeGroup> &gro
     QStringList lines;
     for (const TypeGroup &group : groups) {
         if (group.rows > kHighestSequenceNumber)
-            lines << database + kRenumberedTypes.at(group.type)
+            lines << database + questionTypeTexts().at(group.type)
                     + QStringLiteral("有%1道题").arg(group.rows);
     }
     return lines;

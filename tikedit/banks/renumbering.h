@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banks/maintenance_scope.h"
+#include "data/question_type.h"
 #include "data/result.h"
 
 #include <QList>
@@ -9,15 +10,8 @@
 class Connection;
 class Interaction;
 
-// The five question types in the order the renumbering visits them; their answers are tidied
-// for the first three.
-inline const QStringList kRenumberedTypes = {
-    QStringLiteral("单选题"),
-    QStringLiteral("多选题"),
-    QStringLiteral("判断题"),
-    QStringLiteral("填空题"),
-    QStringLiteral("应用题"),
-};
+// The renumbering visits the types in their canonical order and tidies the answers of the first
+// three (single, multiple choice and true/false).
 inline constexpr int kTidiedTypeCount = 3;
 
 // The highest sequence number id2 may hold: the program keeps it a 16-bit value.
@@ -30,7 +24,7 @@ QString tidyAnswer(const QString &answer);
 // One question type of a bank in one database.
 struct TypeGroup
 {
-    int type = 0; // index into kRenumberedTypes
+    int type = 0; // index into questionTypeTexts()
     qint64 rows = 0;
     qint64 id2Changes = 0; // rows whose id2 is not yet their position
     qint64 answerChanges = 0; // rows whose answer tidying changes (first three types)

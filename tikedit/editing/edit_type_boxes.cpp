@@ -2,7 +2,7 @@
 
 #include "authoring/question_type_boxes.h"
 
-EditTypeTick editTypeTick(TickedType type, const EditableBoxes &boxes)
+EditTypeTick editTypeTick(QuestionType type, const EditableBoxes &boxes)
 {
     const TypeTickEffect effect = typeTickEffect(type);
     EditTypeTick tick { effect.message, boxes };
@@ -11,7 +11,8 @@ EditTypeTick editTypeTick(TickedType type, const EditableBoxes &boxes)
     if (effect.why0)
         tick.boxes.why0 = *effect.why0;
     tick.boxes.nandu = effect.nandu;
-    if (type == TickedType::TrueFalse || type == TickedType::FillIn || type == TickedType::Applied)
+    if (type == QuestionType::TrueFalse || type == QuestionType::FillIn
+        || type == QuestionType::Applied)
         tick.boxes.options = effect.options;
     return tick;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QString>
 
@@ -15,4 +15,4 @@ struct EditTypeTick
 // The edit window's twin of the add-question window's type reaction: 单选题 and 多选题 keep the
 // option texts, and no type touches the answer (no "任意"). Question, explanation, difficulty and
 // the other options change as in the add-question window.
-EditTypeTick editTypeTick(TickedType type, const EditableBoxes &boxes);
+EditTypeTick editTypeTick(QuestionType type, const EditableBoxes &boxes);

@@ -14,11 +14,11 @@
 
 namespace {
 
-std::optional<TickedType> storedType(const QString &qtype)
+std::optional<QuestionType> storedType(const QString &qtype)
 {
     if (qtype.isEmpty())
-        return TickedType::Single;
-    return tickedTypeFromText(qtype);
+        return QuestionType::Single;
+    return questionTypeFromText(qtype);
 }
 
 // The marker a slot's box must carry for its stored picture to be shown.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -44,7 +44,7 @@ struct LoadedQuestion
 {
     // The type box to tick: 单选题 for an empty Qtype, std::nullopt for a text that is none of
     // the five (the boxes stay as designed).
-    std::optional<TickedType> type;
+    std::optional<QuestionType> type;
     EditableBoxes boxes; // NULL columns as empty texts
     std::array<QByteArray, 8> pictures; // in the order of kPictureSlots; null for NULL columns
     // The server twin's id (the local sid column) when it holds one.

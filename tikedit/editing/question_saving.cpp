@@ -29,7 +29,7 @@ std::optional<QString> checkFailure(const EditDraft &draft)
         return QStringLiteral("答案不能为空");
     if (boxes.options[0].isEmpty())
         return QStringLiteral("选项A不能为空");
-    if (draft.type != TickedType::FillIn && draft.type != TickedType::Applied
+    if (draft.type != QuestionType::FillIn && draft.type != QuestionType::Applied
         && boxes.options[1].isEmpty())
         return QStringLiteral("选项B不能为空");
     return std::nullopt;
@@ -43,8 +43,8 @@ QList<Field> editedFields(const EditDraft &draft, const std::array<QByteArray, 8
         { QStringLiteral("QUESTION"), asText(boxes.timu) },
         { QStringLiteral("answer"), asText(boxes.answer) },
     };
-    if (draft.type != TickedType::None)
-        fields << Field { QStringLiteral("Qtype"), tickedTypeText(draft.type) };
+    if (draft.type != QuestionType::None)
+        fields << Field { QStringLiteral("Qtype"), questionTypeText(draft.type) };
     fields << Field { QStringLiteral("nandu"), asText(boxes.nandu) };
     fields << Field { QStringLiteral("why0"), asText(boxes.why0) };
     for (int i = 0; i < 6; ++i)

@@ -2,7 +2,7 @@
 
 #include "authoring/editing_aids.h"
 #include "authoring/flagged_pictures.h"
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct EditDraft
 {
     QString sid; // the run's sid: the local id of the question
     QString bank; // Combo1 (checked, not stored)
-    TickedType type = TickedType::None;
+    QuestionType type = QuestionType::None;
     EditableBoxes boxes;
     std::array<PictureChoice, 8> pictures; // in the order of kPictureSlots
     bool deleteQuestion = false; // Check6 "删题"

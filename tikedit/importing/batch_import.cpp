@@ -1,12 +1,12 @@
 #include "importing/batch_import.h"
 
-#include "authoring/pasted_question_parser.h"
 #include "authoring/question_preparation.h"
 #include "authoring/question_rows.h"
 #include "authoring/sequence_number.h"
 #include "authoring/server_link.h"
 #include "data/database.h"
 #include "data/query.h"
+#include "data/question_type.h"
 #include "data/row_batches.h"
 #include "importing/question_keys.h"
 #include "signin/bank_notice.h"
@@ -33,7 +33,7 @@ StoredQuestion storedQuestion(const PaperQuestion &paper, const ImportRequest &r
     question.mantype = request.bank;
     question.question = preparedQuestion(paper.timu);
     question.answer = paper.answer;
-    question.qtype = paper.type;
+    question.qtype = questionTypeText(paper.type);
     question.nandu = QStringLiteral("普通");
     question.why0 = paper.why0.isEmpty() ? kNoExplanation : paper.why0;
     for (int i = 0; i < 6; ++i)
@@ -106,10 +106,10 @@ Result<void> insertLocal(
     return {};
 }
 
-std::optional<TickedType> typeOf(const QString &text)
+std::optional<QuestionType> typeOf(const QString &text)
 {
-    const std::optional<TickedType> type = tickedTypeFromText(text);
-    if (!type || *type == TickedType::None)
+    const std::optional<QuestionType> type = questionTypeFromText(text);
+    if (!type || *type == QuestionType::None)
         return std::nullopt;
     return type;
 }
@@ -219,7 +219,7 @@ ImportReport importQuestions(
             StoredQuestion question = questions[k];
             const QString &type = *question.qtype;
             if (!lastNumbers.contains(type)) {
-                const std::optional<TickedType> ticked = typeOf(type);
+                const std::optional<QuestionType> ticked = typeOf(type);
                 lastNumbers.insert(type,
                     ticked ? int(highestSequenceNumber(*local, request.bank, *ticked).toDouble())
                            : 0);
@@ -346,7 +346,7 @@ QString importReportText(const QList<ImportItem> &items, const ImportReport &rep
                                                     : question.number)
                      .arg(question.firstLine)
                      .arg(question.lastLine)
-                     .arg(question.type, timu, what);
+                     .arg(questionTypeText(question.type), timu, what);
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

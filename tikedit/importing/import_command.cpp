@@ -1,6 +1,6 @@
 #include "importing/import_command.h"
 
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 #include "importing/paper_file.h"
 #include "importing/paper_reader.h"
 
@@ -62,7 +62,7 @@ QJsonObject questionJson(const PaperQuestion &question)
 {
     static const char *const optionKeys[] = { "SA", "SB", "SC", "SD", "SE", "SF" };
     QJsonObject object;
-    object.insert(u"type", question.type);
+    object.insert(u"type", questionTypeText(question.type));
     object.insert(u"timu", question.timu);
     for (int i = 0; i < 6; ++i)
         object.insert(QLatin1String(optionKeys[i]), question.options[i]);
@@ -104,12 +104,12 @@ int runImportCommand(const QStringList &words, QTextStream &out, QTextStream &er
 
     ReadOptions options;
     if (arguments.type) {
-        const std::optional<TickedType> type = tickedTypeFromText(*arguments.type);
-        if (!type || *type == TickedType::None)
+        const std::optional<QuestionType> type = questionTypeFromText(*arguments.type);
+        if (!type || *type == QuestionType::None)
             return fail(err,
                 QStringLiteral("未知的题型【%1】；可用：单选题、多选题、判断题、填空题、应用题。")
                     .arg(*arguments.type));
-        options.type = *arguments.type;
+        options.type = *type;
     }
 
     const Result<PaperDocument> document = loadPaperDocument(arguments.files.first());

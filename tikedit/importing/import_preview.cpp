@@ -1,7 +1,7 @@
 #include "importing/import_preview.h"
 
-#include "authoring/pasted_question_parser.h"
 #include "authoring/question_preparation.h"
+#include "data/question_type.h"
 #include "importing/paper_checks.h"
 
 #include <algorithm>
@@ -47,10 +47,10 @@ auto textOf(Question &question, PreviewColumn column) -> decltype(&question.timu
 
 // The answer as the type stores it: letters A–F in order for a choice, A or B for 判断题, "任意"
 // for the written types; nothing when the text cannot be such an answer.
-std::optional<QString> normalisedAnswer(const QString &type, const QString &text)
+std::optional<QString> normalisedAnswer(QuestionType type, const QString &text)
 {
     const QString upper = text.trimmed().toUpper();
-    if (type == u"填空题" || type == u"应用题")
+    if (type == QuestionType::FillIn || type == QuestionType::Applied)
         return upper.isEmpty() || upper == u"任意" ? std::optional<QString>(QStringLiteral("任意"))
                                                    : std::nullopt;
     QString letters;
@@ -63,9 +63,9 @@ std::optional<QString> normalisedAnswer(const QString &type, const QString &text
         }
     }
     std::sort(letters.begin(), letters.end());
-    if (type == u"判断题" && letters.size() > 1)
+    if (type == QuestionType::TrueFalse && letters.size() > 1)
         return std::nullopt;
-    if (type == u"判断题" && !letters.isEmpty() && letters != u"A" && letters != u"B")
+    if (type == QuestionType::TrueFalse && !letters.isEmpty() && letters != u"A" && letters != u"B")
         return std::nullopt;
     return letters;
 }
@@ -93,7 +93,7 @@ QString previewCell(const PaperQuestion &question, PreviewColumn column)
     case PreviewColumn::Number:
         return question.number;
     case PreviewColumn::Type:
-        return question.type;
+        return questionTypeText(question.type);
     case PreviewColumn::Answer:
         return question.answer;
     case PreviewColumn::Pictures:
@@ -115,17 +115,16 @@ bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString
     if (!isEditableColumn(column))
         return false;
     if (column == PreviewColumn::Type) {
-        const QString type = text.trimmed();
-        const std::optional<TickedType> ticked = tickedTypeFromText(type);
-        if (!ticked || *ticked == TickedType::None)
+        const std::optional<QuestionType> type = questionTypeFromText(text.trimmed());
+        if (!type || *type == QuestionType::None)
             return false;
-        question.type = type;
+        question.type = *type;
         // The stored form of the new type: 判断题 has its two options, written answers "任意".
-        if (type == u"判断题") {
+        if (*type == QuestionType::TrueFalse) {
             question.options = { QStringLiteral("正确"), QStringLiteral("错误"), {}, {}, {}, {} };
             if (question.answer != u"A" && question.answer != u"B")
                 question.answer.clear();
-        } else if (type == u"填空题" || type == u"应用题") {
+        } else if (*type == QuestionType::FillIn || *type == QuestionType::Applied) {
             question.answer = QStringLiteral("任意");
         } else if (question.answer == u"任意") {
             question.answer.clear();

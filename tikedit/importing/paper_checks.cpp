@@ -21,11 +21,6 @@ int optionCount(const PaperQuestion &question)
 
 } // namespace
 
-bool isChoiceType(const QString &type)
-{
-    return type == u"单选题" || type == u"多选题";
-}
-
 void checkQuestion(PaperQuestion &question)
 {
     QStringList warnings;
@@ -48,9 +43,9 @@ void checkQuestion(PaperQuestion &question)
             own << warning::kFewOptions;
         if (options > 6)
             own << warning::kManyOptions;
-        if (question.type == u"单选题" && question.answer.size() > 1)
+        if (question.type == QuestionType::Single && question.answer.size() > 1)
             own << warning::kManyAnswers;
-    } else if (question.type == u"判断题") {
+    } else if (question.type == QuestionType::TrueFalse) {
         if (question.answer != u"A" && question.answer != u"B")
             own << warning::kNoAnswer;
     } else if (question.options[0].isEmpty() && question.pictures[1].isNull()) {

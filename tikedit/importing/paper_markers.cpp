@@ -149,32 +149,32 @@ qsizetype wordMarkerLength(
 struct TypeWord
 {
     QStringView word;
-    QStringView type; // empty: a choice question of one or several letters
+    QuestionType type; // None: a choice question of one or several letters
 };
 
 // Longest and most specific first: "不定项选择" before "选择".
 constexpr std::array<TypeWord, 21> kTypeWords = { {
-    { u"不定项选择", u"多选题" },
-    { u"多项选择", u"多选题" },
-    { u"多选", u"多选题" },
-    { u"单项选择", u"单选题" },
-    { u"单选", u"单选题" },
-    { u"判断", u"判断题" },
-    { u"是非", u"判断题" },
-    { u"填空", u"填空题" },
-    { u"简答", u"应用题" },
-    { u"计算", u"应用题" },
-    { u"应用", u"应用题" },
-    { u"案例分析", u"应用题" },
-    { u"论述", u"应用题" },
-    { u"问答", u"应用题" },
-    { u"解答", u"应用题" },
-    { u"综合", u"应用题" },
-    { u"分析", u"应用题" },
-    { u"材料", u"应用题" },
-    { u"阅读", u"应用题" },
-    { u"作文", u"应用题" },
-    { u"选择", u"" },
+    { u"不定项选择", QuestionType::Multiple },
+    { u"多项选择", QuestionType::Multiple },
+    { u"多选", QuestionType::Multiple },
+    { u"单项选择", QuestionType::Single },
+    { u"单选", QuestionType::Single },
+    { u"判断", QuestionType::TrueFalse },
+    { u"是非", QuestionType::TrueFalse },
+    { u"填空", QuestionType::FillIn },
+    { u"简答", QuestionType::Applied },
+    { u"计算", QuestionType::Applied },
+    { u"应用", QuestionType::Applied },
+    { u"案例分析", QuestionType::Applied },
+    { u"论述", QuestionType::Applied },
+    { u"问答", QuestionType::Applied },
+    { u"解答", QuestionType::Applied },
+    { u"综合", QuestionType::Applied },
+    { u"分析", QuestionType::Applied },
+    { u"材料", QuestionType::Applied },
+    { u"阅读", QuestionType::Applied },
+    { u"作文", QuestionType::Applied },
+    { u"选择", QuestionType::None },
 } };
 
 bool isChineseNumeral(QChar c)
@@ -393,9 +393,9 @@ std::optional<Heading> headingOf(QStringView folded)
             continue;
         if (prefix == 0 && questionNumberAt(rest))
             continue;
-        if (entry.type.isEmpty())
+        if (entry.type == QuestionType::None)
             return Heading { Heading::Choice, {} };
-        return Heading { Heading::Type, entry.type.toString() };
+        return Heading { Heading::Type, entry.type };
     }
     if (prefix > 0 && rest.size() <= 30 && !rest.isEmpty())
         return Heading { Heading::Other, {} };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/question_type.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -59,7 +61,7 @@ std::optional<SegmentMarker> segmentMarkerFrom(
 struct Heading
 {
     enum Kind { Type, Choice, Other, Answers } kind = Other;
-    QString type; // for Type: "单选题" … "应用题"
+    QuestionType type = QuestionType::None; // for Type
 };
 
 // The heading a folded line is, if any: "一、单项选择题（每题2分）" "（二）判断题" "第三部分

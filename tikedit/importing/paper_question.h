@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/question_type.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -40,7 +42,7 @@ inline constexpr QChar kPicturePlace = QChar(0xFFFC);
 // hold the question as written (the submit's preparation happens when it is stored).
 struct PaperQuestion
 {
-    QString type; // "单选题" … "应用题"
+    QuestionType type = QuestionType::None;
     QString timu;
     std::array<QString, 6> options; // SA … SF
     QStringList extraOptions; // G and beyond, never stored: warned about

@@ -12,11 +12,6 @@
 
 namespace {
 
-const QString kSingle = QStringLiteral("单选题");
-const QString kMultiple = QStringLiteral("多选题");
-const QString kTrueFalse = QStringLiteral("判断题");
-const QString kFillIn = QStringLiteral("填空题");
-const QString kApplied = QStringLiteral("应用题");
 const QString kAny = QStringLiteral("任意");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -36,7 +31,7 @@ using Pieces = QList<Piece>;
 struct Section
 {
     Heading::Kind kind = Heading::Other;
-    QString type;
+    QuestionType type = QuestionType::None;
 };
 
 // Question numbers of one section: the first sets the style, later ones must count up in it.
@@ -90,7 +85,7 @@ public:
     Reader(const PaperDocument &document, const ReadOptions &options)
         : m_document(document)
     {
-        if (!options.type.isEmpty())
+        if (options.type != QuestionType::None)
             m_startSection = Section { Heading::Type, options.type };
         m_section = m_startSection;
         m_firstPicture.reserve(document.lines.size());
@@ -129,7 +124,7 @@ private:
                 continue;
             if (const auto entries = answerSheetRows(m_folded[i], m_folded[i + 1])) {
                 for (const SheetEntry &entry : *entries)
-                    m_sheet[{ QString(), entry.number }].written = entry.answer;
+                    m_sheet[{ QuestionType::None, entry.number }].written = entry.answer;
                 consumed[i] = consumed[i + 1] = true;
                 ++i;
             }
@@ -200,11 +195,11 @@ private:
         finish();
         if (heading.kind == Heading::Answers) {
             m_inAnswers = true;
-            m_sheetType.clear();
+            m_sheetType = QuestionType::None;
             m_answerNumbering = {};
             m_entry = nullptr;
         } else if (m_inAnswers) {
-            m_sheetType = heading.kind == Heading::Type ? heading.type : QString();
+            m_sheetType = heading.kind == Heading::Type ? heading.type : QuestionType::None;
             m_answerNumbering = {};
             m_entry = nullptr;
         } else {
@@ -359,9 +354,9 @@ private:
     QList<Draft> m_drafts;
 
     bool m_inAnswers = false;
-    QString m_sheetType;
+    QuestionType m_sheetType = QuestionType::None;
     Numbering m_answerNumbering;
-    QHash<std::pair<QString, int>, SheetAnswer> m_sheet;
+    QHash<std::pair<QuestionType, int>, SheetAnswer> m_sheet;
     SheetAnswer *m_entry = nullptr;
     bool m_entryExplained = false;
 };
@@ -482,7 +477,7 @@ PaperQuestion Reader::resolve(const Draft &draft) const
     // Answers of a sheet count where the question gives none of its own.
     const std::optional<BracketAnswer> bracket = bracketAnswer(stem.text);
     if (answer.text.isEmpty() && answer.pictures.isEmpty()) {
-        for (const QString &type : { draft.section.type, QString() }) {
+        for (const QuestionType type : { draft.section.type, QuestionType::None }) {
             const auto entry = m_sheet.constFind({ type, draft.number });
             if (entry == m_sheet.constEnd())
                 continue;
@@ -510,23 +505,23 @@ PaperQuestion Reader::resolve(const Draft &draft) const
     const bool truthWord = given && given->truth
         && (given->letters.isEmpty() || given->letters == u"F") && (!token || tokenAlone);
 
-    QString type;
+    QuestionType type;
     if (draft.section.kind == Heading::Type)
         type = draft.section.type;
     else if (isTrueFalsePair(options))
-        type = kTrueFalse;
+        type = QuestionType::TrueFalse;
     else if (options.size() >= 2 || draft.section.kind == Heading::Choice)
-        type = sortedLetters(letters).size() > 1 ? kMultiple : kSingle;
+        type = sortedLetters(letters).size() > 1 ? QuestionType::Multiple : QuestionType::Single;
     else if (truthWord && options.isEmpty())
-        type = kTrueFalse;
+        type = QuestionType::TrueFalse;
     else if (options.size() == 1)
-        type = kSingle;
+        type = QuestionType::Single;
     else
-        type = hasBlank(stem.text) ? kFillIn : kApplied;
+        type = hasBlank(stem.text) ? QuestionType::FillIn : QuestionType::Applied;
     question.type = type;
 
-    const bool choice = type == kSingle || type == kMultiple;
-    const bool written = type == kFillIn || type == kApplied;
+    const bool choice = isChoiceType(type);
+    const bool written = type == QuestionType::FillIn || type == QuestionType::Applied;
     if (bracket && !written) {
         stem.text
             = stem.text.left(bracket->from) + QStringLiteral("（  ）") + stem.text.mid(bracket->to);
@@ -543,7 +538,7 @@ PaperQuestion Reader::resolve(const Draft &draft) const
             }
         }
         question.answer = sortedLetters(letters);
-    } else if (type == kTrueFalse) {
+    } else if (type == QuestionType::TrueFalse) {
         QStringList optionTexts;
         for (const Text &option : std::as_const(options))
             optionTexts << option.text;

@@ -10,7 +10,7 @@
 // true/false answer, "填空题" for a stem with a blank, "应用题" otherwise).
 struct ReadOptions
 {
-    QString type;
+    QuestionType type = QuestionType::None;
 };
 
 // The questions of a paper in document order. Recognised: section headings that set the type of

@@ -1,6 +1,7 @@
 #include "sync/statistics_upload.h"
 
 #include "data/query.h"
+#include "data/question_type.h"
 #include "signin/keyid.h"
 #include "signin/utf8_encode.h"
 #include "sync/match_key.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using TypeCounts = std::array<qint64, 5>;
+using TypeCounts = std::array<qint64, kQuestionTypes.size()>;
 
 QString logEntry(const QString &payload, const QString &reply, bool dryRun)
 {
@@ -58,7 +59,7 @@ PassOutcome uploadStatistics(Connection &left,
     };
     QHash<QString, TypeCounts> byBank;
     for (const Row &row : *counts) {
-        const qsizetype type = kStatisticsTypes.indexOf(row.text(QStringLiteral("Qtype")));
+        const qsizetype type = questionTypeTexts().indexOf(row.text(QStringLiteral("Qtype")));
         if (type < 0)
             continue;
         TypeCounts &bank = byBank[key(row.value(QStringLiteral("mantype")))];

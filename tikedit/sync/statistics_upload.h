@@ -9,10 +9,6 @@
 
 class Connection;
 
-// The five question types in the order of a bank's counts.
-inline const QStringList kStatisticsTypes = { QStringLiteral("单选题"), QStringLiteral("多选题"),
-    QStringLiteral("判断题"), QStringLiteral("填空题"), QStringLiteral("应用题") };
-
 // Banks in one upload request.
 inline constexpr int kBanksPerUpload = 20;
 

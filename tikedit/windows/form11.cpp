@@ -92,14 +92,14 @@ void Form11::setBank(const QString &bank)
     m_ui->Combo1->setCurrentText(bank);
 }
 
-TickedType Form11::tickedType() const
+QuestionType Form11::tickedType() const
 {
     return m_form->tickedType();
 }
 
 void Form11::onTypeTicked(int index)
 {
-    const TickedType type = kTypeBoxes[index];
+    const QuestionType type = kTypeBoxes[index];
     const TypeTickEffect effect = typeTickEffect(type);
     if (!effect.message.isEmpty())
         m_interaction->inform(effect.message);
@@ -118,10 +118,10 @@ void Form11::onTypeTicked(int index)
     lookUpSequenceNumber(type);
 }
 
-void Form11::lookUpSequenceNumber(TickedType type)
+void Form11::lookUpSequenceNumber(QuestionType type)
 {
     m_ui->id2->setText(QStringLiteral("0"));
-    if (type == TickedType::None)
+    if (type == QuestionType::None)
         return;
     Result<Connection> local = openLocal(m_settings);
     if (!local)

@@ -2,8 +2,8 @@
 
 #include "authoring/add_question_opening.h"
 #include "authoring/editing_aids.h"
-#include "authoring/pasted_question_parser.h"
 #include "authoring/server_link.h"
+#include "data/question_type.h"
 #include "editing/edit_window_variables.h"
 
 #include <QWidget>
@@ -40,8 +40,8 @@ public:
     // Sets the bank box text as another window does; the sequence number follows.
     void setBank(const QString &bank);
 
-    // The ticked type box, TickedType::None when none is ticked.
-    TickedType tickedType() const;
+    // The ticked type box, QuestionType::None when none is ticked.
+    QuestionType tickedType() const;
 
     // The run variable sid: the local id of the question submitted last, empty before the
     // first submit; the edit window loads that row.
@@ -57,7 +57,7 @@ protected:
 private:
     void open();
     void onTypeTicked(int index);
-    void lookUpSequenceNumber(TickedType type);
+    void lookUpSequenceNumber(QuestionType type);
     void onBankTextChanged();
     void onSequenceNumberChanged(const QString &text);
     void setRowsEFVisible(bool visible);

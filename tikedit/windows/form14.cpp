@@ -87,7 +87,7 @@ void Form14::loadOpening(const EditWindowSource &source)
     m_ui->Check7->setVisible(m_serverTwin.has_value() && !source.run.localOnly);
 }
 
-TickedType Form14::tickedType() const
+QuestionType Form14::tickedType() const
 {
     return m_form->tickedType();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 
 #include <QDialog>
 
@@ -40,8 +40,8 @@ public:
         Interaction *interaction = nullptr, QWidget *parent = nullptr);
     ~Form14() override;
 
-    // The ticked type box, TickedType::None when none is ticked.
-    TickedType tickedType() const;
+    // The ticked type box, QuestionType::None when none is ticked.
+    QuestionType tickedType() const;
 
 private:
     void loadOpening(const EditWindowSource &source);

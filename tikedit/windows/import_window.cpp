@@ -53,9 +53,9 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
         QList<QWidget *> { m_ui->fileButton, m_ui->readPasteButton, m_ui->importButton,
             m_ui->saveReportButton, m_ui->questionTable, m_ui->typeBox, m_ui->pasteBox });
     m_ui->bankLabel->setText(bankText(start.bank));
-    if (start.ticked != TickedType::None && isNumericText(start.id2))
+    if (start.ticked != QuestionType::None && isNumericText(start.id2))
         m_lastNumbers.insert(
-            tickedTypeText(start.ticked), int(std::floor(start.id2.trimmed().toDouble())));
+            questionTypeText(start.ticked), int(std::floor(start.id2.trimmed().toDouble())));
 
     QTableWidget *table = m_ui->questionTable;
     table->setColumnCount(kPreviewColumnCount);
@@ -136,7 +136,8 @@ void ImportWindow::showDocument(const PaperDocument &document, const QString &fr
 {
     ReadOptions options;
     if (m_ui->typeBox->currentIndex() > 0)
-        options.type = m_ui->typeBox->currentText();
+        options.type
+            = questionTypeFromText(m_ui->typeBox->currentText()).value_or(QuestionType::None);
     m_questions = readPaper(document, options);
     m_states = QStringList(m_questions.size(), QString());
     m_report.clear();
@@ -364,9 +365,9 @@ std::optional<QString> openImportWindow(QWidget *form11, const Settings &setting
 {
     ImportWindow window(settings, run, start, serverLink, interaction, form11);
     window.exec();
-    if (start.ticked == TickedType::None || window.importedCount() == 0)
+    if (start.ticked == QuestionType::None || window.importedCount() == 0)
         return std::nullopt;
-    const auto last = window.lastNumbers().constFind(tickedTypeText(start.ticked));
+    const auto last = window.lastNumbers().constFind(questionTypeText(start.ticked));
     if (last == window.lastNumbers().constEnd()
         || (isNumericText(start.id2) && std::floor(start.id2.trimmed().toDouble()) == *last))
         return std::nullopt;

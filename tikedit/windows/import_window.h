@@ -1,6 +1,6 @@
 #pragma once
 
-#include "authoring/pasted_question_parser.h"
+#include "data/question_type.h"
 #include "importing/batch_import.h"
 #include "importing/paper_question.h"
 
@@ -27,7 +27,7 @@ struct ImportStart
     QString bank; // Combo1
     QString adder; // adder
     QString serverBox; // Combo3
-    TickedType ticked = TickedType::None;
+    QuestionType ticked = QuestionType::None;
     QString id2; // id2: the highest number of the ticked type
 };
 

@@ -139,13 +139,13 @@ std::array<PictureChoice, 8> QuestionForm::pictureChoices() const
     return choices;
 }
 
-TickedType QuestionForm::tickedType() const
+QuestionType QuestionForm::tickedType() const
 {
     for (int i = 0; i < int(kTypeBoxes.size()); ++i) {
         if (typeBox(i)->isChecked())
             return kTypeBoxes[i];
     }
-    return TickedType::None;
+    return QuestionType::None;
 }
 
 EditableBoxes QuestionForm::readBoxes() const
@@ -301,7 +301,7 @@ void QuestionForm::pasteQuestion()
 void QuestionForm::markOption(int index)
 {
     m_answer->setText(
-        answerAfterOptionClick(index, m_answer->text(), tickedType() == TickedType::Multiple));
+        answerAfterOptionClick(index, m_answer->text(), tickedType() == QuestionType::Multiple));
     setTextColour(m_optionLabels[index], kMarkedOption);
 }
 

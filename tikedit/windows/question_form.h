@@ -38,8 +38,8 @@ public:
     QLineEdit *picturePath(int slot) const;
     QLabel *picturePreview(int slot) const;
 
-    // The ticked type box, TickedType::None when none is ticked.
-    TickedType tickedType() const;
+    // The ticked type box, QuestionType::None when none is ticked.
+    QuestionType tickedType() const;
     // The picture flags and path boxes, in the order of kPictureSlots.
     std::array<PictureChoice, 8> pictureChoices() const;
     EditableBoxes readBoxes() const;

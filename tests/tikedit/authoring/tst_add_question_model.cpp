@@ -7,10 +7,10 @@
 #include "database_rows.h"
 #include "error_text.h"
 #include "postgres_fixture.h"
-#include "support/scripted_interaction.h"
 #include "signin/account_file.h"
 #include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
+#include "support/scripted_interaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +65,12 @@ void AddQuestionModelTest::typeBoxes_data()
 void AddQuestionModelTest::typeBoxes()
 {
     QFETCH(int, box);
-    const TickedType type = kTypeBoxes.at(box);
+    const QuestionType type = kTypeBoxes.at(box);
     const TypeTickEffect effect = typeTickEffect(type);
     QTEST(!effect.message.isEmpty(), "hasMessage");
     if (!effect.message.isEmpty())
         QCOMPARE(effect.message,
-            tickedTypeText(type)
+            questionTypeText(type)
                 + QStringLiteral("添加方式：请把答案保存在选项A-F，或参考条款，如果是截图也"
                                  "保存在选项A。题目如果非单选文字，也可以截图保存在题目里。"));
     QTEST(effect.clearQuestion, "clearQuestion");
@@ -133,7 +133,7 @@ void AddQuestionModelTest::sequenceNumber()
 
     QFETCH(QString, bank);
     QFETCH(int, type);
-    const TickedType ticked = type < 0 ? TickedType::None : kTypeBoxes.at(type);
+    const QuestionType ticked = type < 0 ? QuestionType::None : kTypeBoxes.at(type);
     QTEST(highestSequenceNumber(*local, bank, ticked), "expected");
 }
 

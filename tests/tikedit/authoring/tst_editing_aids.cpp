@@ -78,9 +78,9 @@ void EditingAidsTest::answerUpToLastOption()
 void EditingAidsTest::answerDoubleClickAndDifficulty()
 {
     QCOMPARE(
-        answerOnDoubleClick(TickedType::FillIn), std::optional<QString>(QStringLiteral("任意")));
-    QCOMPARE(answerOnDoubleClick(TickedType::Applied), std::nullopt);
-    QCOMPARE(answerOnDoubleClick(TickedType::Single), std::nullopt);
+        answerOnDoubleClick(QuestionType::FillIn), std::optional<QString>(QStringLiteral("任意")));
+    QCOMPARE(answerOnDoubleClick(QuestionType::Applied), std::nullopt);
+    QCOMPARE(answerOnDoubleClick(QuestionType::Single), std::nullopt);
     QCOMPARE(toggledDifficulty(QStringLiteral("普通")), QStringLiteral("困难"));
     QCOMPARE(toggledDifficulty(QStringLiteral("困难")), QStringLiteral("普通"));
     QCOMPARE(toggledDifficulty(QString()), QStringLiteral("普通"));
@@ -113,11 +113,11 @@ void EditingAidsTest::resetKeepsTrueFalseOptions()
     const EditableBoxes filled { QStringLiteral("题"), QStringLiteral("AB"),
         { "a", "b", "c", "d", "e", "f" }, QStringLiteral("困难"), QStringLiteral("解析") };
     EditableBoxes boxes = filled;
-    resetBoxes(boxes, TickedType::Multiple);
+    resetBoxes(boxes, QuestionType::Multiple);
     QCOMPARE(boxes,
         (EditableBoxes { QString(), QString(), {}, QStringLiteral("普通"), QStringLiteral("--") }));
     boxes = filled;
-    resetBoxes(boxes, TickedType::TrueFalse);
+    resetBoxes(boxes, QuestionType::TrueFalse);
     QCOMPARE(boxes.options, (Options { "正确", "错误", "", "", "", "" }));
     QVERIFY(boxes.timu.isEmpty() && boxes.answer.isEmpty());
 }
@@ -132,20 +132,20 @@ void EditingAidsTest::blankMaker_data()
     QTest::addColumn<QString>("optionAAfter");
 
     QTest::newRow("word twice") << QStringLiteral("电压和电压表") << QStringLiteral("电压")
-                                << int(TickedType::Single) << QString()
+                                << int(QuestionType::Single) << QString()
                                 << QStringLiteral("（）和（）表") << QString();
     QTest::newRow("填空题 keeps the question in A")
-        << QStringLiteral("水的沸点是100度") << QStringLiteral("100") << int(TickedType::FillIn)
+        << QStringLiteral("水的沸点是100度") << QStringLiteral("100") << int(QuestionType::FillIn)
         << QString() << QStringLiteral("水的沸点是（）度") << QStringLiteral("水的沸点是100度");
     QTest::newRow("应用题 with A filled keeps A")
-        << QStringLiteral("求x") << QStringLiteral("x") << int(TickedType::Applied)
+        << QStringLiteral("求x") << QStringLiteral("x") << int(QuestionType::Applied)
         << QStringLiteral("答") << QStringLiteral("求（）") << QStringLiteral("答");
     QTest::newRow("case-sensitive")
-        << QStringLiteral("Abc abc") << QStringLiteral("abc") << int(TickedType::Single)
+        << QStringLiteral("Abc abc") << QStringLiteral("abc") << int(QuestionType::Single)
         << QString() << QStringLiteral("Abc （）") << QString();
     QTest::newRow("selection across a line break")
         << QStringLiteral("甲\r\n乙丙")
-        << QStringLiteral("甲") + QChar(0x2029) + QStringLiteral("乙") << int(TickedType::Single)
+        << QStringLiteral("甲") + QChar(0x2029) + QStringLiteral("乙") << int(QuestionType::Single)
         << QString() << QStringLiteral("（）丙") << QString();
 }
 
@@ -158,12 +158,12 @@ void EditingAidsTest::blankMaker()
     EditableBoxes boxes;
     boxes.timu = timu;
     boxes.options[0] = optionA;
-    QVERIFY(makeBlank(boxes, selection, TickedType(type)));
+    QVERIFY(makeBlank(boxes, selection, QuestionType(type)));
     QTEST(boxes.timu, "blanked");
     QTEST(boxes.options[0], "optionAAfter");
 
     EditableBoxes untouched = boxes;
-    QVERIFY(!makeBlank(untouched, QString(), TickedType(type)));
+    QVERIFY(!makeBlank(untouched, QString(), QuestionType(type)));
     QCOMPARE(untouched, boxes);
 }
 

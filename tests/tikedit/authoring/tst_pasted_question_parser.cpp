@@ -4,7 +4,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(QuestionBoxes)
-Q_DECLARE_METATYPE(TickedType)
+Q_DECLARE_METATYPE(QuestionType)
 Q_DECLARE_METATYPE(PasteWindow)
 
 char *toString(const QuestionBoxes &boxes)
@@ -36,7 +36,7 @@ QuestionBoxes boxes(const char *timu, const char *answer, const QStringList &opt
 // E and F hold texts from before the paste, so that keeping them is visible.
 const QStringList kEarlierOptions { {}, {}, {}, {}, u"旧E"_qs, u"旧F"_qs };
 
-QuestionBoxes parse(const QString &pasted, TickedType ticked,
+QuestionBoxes parse(const QString &pasted, QuestionType ticked,
     PasteWindow window = PasteWindow::AddQuestion, QuestionBoxes before = {})
 {
     return parsePastedQuestion({ pasted, before, ticked, window });
@@ -65,7 +65,7 @@ private slots:
 void TestPastedQuestionParser::parsesPastedQuestion_data()
 {
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<TickedType>("ticked");
+    QTest::addColumn<QuestionType>("ticked");
     QTest::addColumn<PasteWindow>("window");
     QTest::addColumn<QuestionBoxes>("before");
     QTest::addColumn<QuestionBoxes>("expected");
@@ -75,119 +75,119 @@ void TestPastedQuestionParser::parsesPastedQuestion_data()
     const QString single = crlf("下列哪一项正确?\nA. 甲项 \nB.乙项\nC.丙项\nD.丁项\n答案：B\n");
 
     QTest::newRow("empty paste changes nothing, not even the true/false answer")
-        << QString() << TickedType::TrueFalse << add << boxes("原题", "", kEarlierOptions)
+        << QString() << QuestionType::TrueFalse << add << boxes("原题", "", kEarlierOptions)
         << boxes("原题", "", kEarlierOptions);
     QTest::newRow("single choice: question, four options, answer; E and F kept")
-        << single << TickedType::Single << add << boxes("", "", kEarlierOptions)
+        << single << QuestionType::Single << add << boxes("", "", kEarlierOptions)
         << boxes("下列哪一项正确", "B",
                { u" 甲项 "_qs, u"乙项"_qs, u"丙项"_qs, u"丁项"_qs, u"旧E"_qs, u"旧F"_qs });
     QTest::newRow("a filled question box is kept on the split path")
-        << single << TickedType::Single << add << boxes("已有的题目", "")
+        << single << QuestionType::Single << add << boxes("已有的题目", "")
         << boxes("已有的题目", "B", { u" 甲项 "_qs, u"乙项"_qs, u"丙项"_qs, u"丁项"_qs });
     QTest::newRow("lower-case letters are no markers")
-        << crlf("题a.b.\nA.甲a.乙\nB.丙") << TickedType::Single << add << boxes("", "")
+        << crlf("题a.b.\nA.甲a.乙\nB.丙") << QuestionType::Single << add << boxes("", "")
         << boxes("题a.b.", "", { u"甲a.乙"_qs, u"丙"_qs });
     QTest::newRow("a marker inside the question cuts it there")
-        << crlf("如图A.所示电路\nA.1欧\nB.2欧") << TickedType::Single << add << boxes("", "")
+        << crlf("如图A.所示电路\nA.1欧\nB.2欧") << QuestionType::Single << add << boxes("", "")
         << boxes("如图", "", { u"所示电路"_qs, u"2欧"_qs });
     QTest::newRow("option A ends at its own second marker before B.")
-        << crlf("题\nA.甲\nA.乙\nB.丙") << TickedType::Single << add << boxes("", "")
+        << crlf("题\nA.甲\nA.乙\nB.丙") << QuestionType::Single << add << boxes("", "")
         << boxes("题", "", { u"甲"_qs, u"丙"_qs });
     QTest::newRow("option F ends at G.; a seventh option is dropped")
-        << crlf("题\nA.a\nB.b\nC.c\nD.d\nE.e\nF.f\nG.g") << TickedType::Multiple << add
+        << crlf("题\nA.a\nB.b\nC.c\nD.d\nE.e\nF.f\nG.g") << QuestionType::Multiple << add
         << boxes("", "")
         << boxes("题", "", { u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs });
     QTest::newRow("dots after option letters leave every option, filled or not")
-        << crlf("题\nA.选E.F两项\nB.否") << TickedType::Multiple << add
+        << crlf("题\nA.选E.F两项\nB.否") << QuestionType::Multiple << add
         << boxes("", "", { {}, {}, u"C.旧"_qs, {}, {}, u"F.旧"_qs })
         << boxes("题", "", { u"选EF两项"_qs, u"否"_qs, u"C旧"_qs, {}, u"F两项B否"_qs, u"F旧"_qs });
     QTest::newRow("?, full-width dot, doubled dots and apostrophes are normalised")
-        << crlf("It's 题?\nA．甲'乙\nB...丙") << TickedType::Single << add << boxes("", "")
+        << crlf("It's 题?\nA．甲'乙\nB...丙") << QuestionType::Single << add << boxes("", "")
         << boxes("It’s 题", "", { u"甲’乙"_qs, u".丙"_qs });
 
     QTest::newRow("multiple choice gathers the answer letters alphabetically")
-        << crlf("题\nA.甲\nB.乙\n答案：DB") << TickedType::Multiple << add << boxes("", "")
+        << crlf("题\nA.甲\nB.乙\n答案：DB") << QuestionType::Multiple << add << boxes("", "")
         << boxes("题", "BD", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("answer letters in lower case count too")
-        << crlf("题\nA.甲\nB.乙\n答案：d b") << TickedType::Multiple << add << boxes("", "")
+        << crlf("题\nA.甲\nB.乙\n答案：d b") << QuestionType::Multiple << add << boxes("", "")
         << boxes("题", "BD", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("a ligature from a PDF copy is no letter F")
-        << crlf("题\nA.甲\nB.乙\n答案：b（见ﬁg. 3）") << TickedType::Multiple << add
+        << crlf("题\nA.甲\nB.乙\n答案：b（见ﬁg. 3）") << QuestionType::Multiple << add
         << boxes("", "") << boxes("题", "B", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("single choice keeps only the first letter alphabetically")
-        << crlf("题\nA.甲\nB.乙\n答案：C（A项不全）") << TickedType::Single << add << boxes("", "")
-        << boxes("题", "A", { u"甲"_qs, u"乙"_qs });
+        << crlf("题\nA.甲\nB.乙\n答案：C（A项不全）") << QuestionType::Single << add
+        << boxes("", "") << boxes("题", "A", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("fill-in keeps one letter as well")
-        << crlf("题\nA.甲\n答案：CB") << TickedType::FillIn << add << boxes("", "")
+        << crlf("题\nA.甲\n答案：CB") << QuestionType::FillIn << add << boxes("", "")
         << boxes("题", "B", { u"甲"_qs });
     QTest::newRow("applied question keeps every letter")
-        << crlf("题\nA.甲\n答案：CB") << TickedType::Applied << add << boxes("", "")
+        << crlf("题\nA.甲\n答案：CB") << QuestionType::Applied << add << boxes("", "")
         << boxes("题", "BC", { u"甲"_qs });
     QTest::newRow("the answer ends at the second keyword; later text is dropped")
-        << crlf("题\nA.甲\n答案：B\n解析：见答案D\nC.丙") << TickedType::Multiple << add
+        << crlf("题\nA.甲\n答案：B\n解析：见答案D\nC.丙") << QuestionType::Multiple << add
         << boxes("", "") << boxes("题", "B", { u"甲"_qs });
     QTest::newRow("an answer line without letters empties the answer box")
-        << crlf("题\nA.甲\n答案：见解析") << TickedType::Multiple << add << boxes("", "C")
+        << crlf("题\nA.甲\n答案：见解析") << QuestionType::Multiple << add << boxes("", "C")
         << boxes("题", "", { u"甲"_qs });
     QTest::newRow("without a keyword the answer box is kept")
-        << crlf("题\nA.甲") << TickedType::Multiple << add << boxes("", "C")
+        << crlf("题\nA.甲") << QuestionType::Multiple << add << boxes("", "C")
         << boxes("题", "C", { u"甲"_qs });
     QTest::newRow("capitals without markers or keyword change nothing")
-        << crlf("ABC是什么") << TickedType::Single << add << boxes("", "", kEarlierOptions)
+        << crlf("ABC是什么") << QuestionType::Single << add << boxes("", "", kEarlierOptions)
         << boxes("", "", kEarlierOptions);
 
     QTest::newRow("plain path replaces the question and turns ? into blanks")
-        << crlf("中国的首都是哪里?\n北京?") << TickedType::Single << add
+        << crlf("中国的首都是哪里?\n北京?") << QuestionType::Single << add
         << boxes("旧题", "C", { u"x"_qs }) << boxes("中国的首都是哪里 \n北京 ", "C", { u"x"_qs });
     QTest::newRow("fill-in copies a plain question into an empty option A")
-        << crlf("首都是____") << TickedType::FillIn << add << boxes("", "任意")
+        << crlf("首都是____") << QuestionType::FillIn << add << boxes("", "任意")
         << boxes("首都是____", "任意", { u"首都是____"_qs });
     QTest::newRow("applied question copies the question before 【题目如图】 is added")
-        << crlf("计算电压") << TickedType::Applied << add << boxes("题目如图12:00", "任意")
+        << crlf("计算电压") << QuestionType::Applied << add << boxes("题目如图12:00", "任意")
         << boxes("计算电压【题目如图】", "任意", { u"计算电压"_qs });
     QTest::newRow("fill-in leaves a filled option A")
-        << crlf("首都是____") << TickedType::FillIn << add << boxes("", "任意", { u"北京"_qs })
+        << crlf("首都是____") << QuestionType::FillIn << add << boxes("", "任意", { u"北京"_qs })
         << boxes("首都是____", "任意", { u"北京"_qs });
     QTest::newRow("question picture text gets 【题目如图】 on the split path")
-        << single << TickedType::Single << add << boxes("题目如图2026-12-24 10:00:00", "")
+        << single << QuestionType::Single << add << boxes("题目如图2026-12-24 10:00:00", "")
         << boxes("题目如图2026-12-24 10:00:00【题目如图】", "B",
                { u" 甲项 "_qs, u"乙项"_qs, u"丙项"_qs, u"丁项"_qs });
     QTest::newRow("question picture text gets 【题目如图】 on the plain path")
-        << crlf("看图作答") << TickedType::Multiple << add << boxes("题目如图12:00", "")
+        << crlf("看图作答") << QuestionType::Multiple << add << boxes("题目如图12:00", "")
         << boxes("看图作答【题目如图】", "");
 
     QTest::newRow("true/false keeps the whole paste as the question, answer A")
-        << crlf("太阳从东方升起'A.对 B.错") << TickedType::TrueFalse << add
+        << crlf("太阳从东方升起'A.对 B.错") << QuestionType::TrueFalse << add
         << boxes("", "", { u"x"_qs, u"y"_qs, u"C.z"_qs })
         << boxes("太阳从东方升起’A对 B错", "A", { u"正确"_qs, u"错误"_qs, u"Cz"_qs });
     QTest::newRow("true/false answer line without a letter empties the answer")
-        << crlf("电流的单位是A\n答案：对") << TickedType::TrueFalse << add << boxes("", "")
+        << crlf("电流的单位是A\n答案：对") << QuestionType::TrueFalse << add << boxes("", "")
         << boxes("电流的单位是A\n答案：对", "", { u"正确"_qs, u"错误"_qs });
     QTest::newRow("true/false answer letter is cut to one")
-        << crlf("电流的单位是A\n答案：CB") << TickedType::TrueFalse << add << boxes("", "")
+        << crlf("电流的单位是A\n答案：CB") << QuestionType::TrueFalse << add << boxes("", "")
         << boxes("电流的单位是A\n答案：CB", "B", { u"正确"_qs, u"错误"_qs });
     QTest::newRow("true/false plain path keeps a given answer")
-        << crlf("地球是圆的?") << TickedType::TrueFalse << add << boxes("旧题", "B")
+        << crlf("地球是圆的?") << QuestionType::TrueFalse << add << boxes("旧题", "B")
         << boxes("地球是圆的 ", "B", { u"正确"_qs, u"错误"_qs });
 
     const QString bare = crlf("选出正确项\nA甲\nB乙\n答案B");
     QTest::newRow("add window needs the dot after an option letter")
-        << bare << TickedType::Single << add << boxes("", "") << boxes("", "B");
+        << bare << QuestionType::Single << add << boxes("", "") << boxes("", "B");
     QTest::newRow("edit window takes every capital A-F as a marker")
-        << bare << TickedType::Single << edit << boxes("", "")
+        << bare << QuestionType::Single << edit << boxes("", "")
         << boxes("选出正确项", "B", { u"甲"_qs, u"乙"_qs });
     QTest::newRow("edit window: capitals inside texts start options too")
-        << crlf("选出正确项\nA.DNA\nB。RNA") << TickedType::Multiple << edit << boxes("", "")
+        << crlf("选出正确项\nA.DNA\nB。RNA") << QuestionType::Multiple << edit << boxes("", "")
         << boxes("选出正确项", "", { u"DN"_qs, u"RNA"_qs, {}, u"NABRNA"_qs });
     QTest::newRow("edit window never copies the question into option A")
-        << crlf("首都是____") << TickedType::FillIn << edit << boxes("", "任意")
+        << crlf("首都是____") << QuestionType::FillIn << edit << boxes("", "任意")
         << boxes("首都是____", "任意");
 }
 
 void TestPastedQuestionParser::parsesPastedQuestion()
 {
     QFETCH(QString, pasted);
-    QFETCH(TickedType, ticked);
+    QFETCH(QuestionType, ticked);
     QFETCH(PasteWindow, window);
     QFETCH(QuestionBoxes, before);
     QFETCH(QuestionBoxes, expected);
@@ -210,7 +210,7 @@ void TestPastedQuestionParser::everyMarkerSpellingSplitsAlike()
 
     const QuestionBoxes expected
         = boxes("题目", "F", { u" 甲"_qs, u"乙"_qs, u"丙"_qs, u"丁"_qs, u"戊"_qs, u"己"_qs });
-    QCOMPARE(parse(pasted, TickedType::Single), expected);
+    QCOMPARE(parse(pasted, QuestionType::Single), expected);
 }
 
 void TestPastedQuestionParser::answerKeywordsAreOne_data()
@@ -231,7 +231,7 @@ void TestPastedQuestionParser::answerKeywordsAreOne()
     QFETCH(QString, optionB);
     const QString pasted = crlf("题\nA.甲\nB.乙\n") + keyword + u"：C"_qs;
 
-    QCOMPARE(parse(pasted, TickedType::Multiple), boxes("题", "C", { u"甲"_qs, optionB }));
+    QCOMPARE(parse(pasted, QuestionType::Multiple), boxes("题", "C", { u"甲"_qs, optionB }));
 }
 
 void TestPastedQuestionParser::normalizesLineBreaks_data()
@@ -285,7 +285,7 @@ void TestPastedQuestionParser::survivesHugeAndBrokenPastes()
     QFETCH(QString, pasted);
     QFETCH(PasteWindow, window);
     QFETCH(QuestionBoxes, expected);
-    QCOMPARE(parse(pasted, TickedType::Multiple, window), expected);
+    QCOMPARE(parse(pasted, QuestionType::Multiple, window), expected);
 }
 
 void TestPastedQuestionParser::survivesRandomInput()
@@ -294,8 +294,8 @@ void TestPastedQuestionParser::survivesRandomInput()
     // characters the parser reacts to, through every type and both windows.
     QRandomGenerator random(20261224);
     const QString alphabet = u"ABCDEFGa.．。，,、?'答案参考笞\r\n"_qs;
-    const std::array types { TickedType::None, TickedType::Single, TickedType::Multiple,
-        TickedType::TrueFalse, TickedType::FillIn, TickedType::Applied };
+    const std::array types { QuestionType::None, QuestionType::Single, QuestionType::Multiple,
+        QuestionType::TrueFalse, QuestionType::FillIn, QuestionType::Applied };
     for (int round = 0; round < 300; ++round) {
         QString pasted;
         const int length = random.bounded(1, 400);
@@ -310,7 +310,7 @@ void TestPastedQuestionParser::survivesRandomInput()
                                              : alphabet[random.bounded(alphabet.size())]);
         }
         const auto window = round % 2 ? PasteWindow::EditQuestion : PasteWindow::AddQuestion;
-        const TickedType ticked = types[round % types.size()];
+        const QuestionType ticked = types[round % types.size()];
         const QuestionBoxes result
             = parse(pasted, ticked, window, boxes("", "", { u"1"_qs, u"2"_qs }));
 
@@ -323,8 +323,8 @@ void TestPastedQuestionParser::survivesRandomInput()
             QVERIFY2(from >= 0, qPrintable(result.answer));
             ++from;
         }
-        if (ticked == TickedType::Single || ticked == TickedType::TrueFalse
-            || ticked == TickedType::FillIn)
+        if (ticked == QuestionType::Single || ticked == QuestionType::TrueFalse
+            || ticked == QuestionType::FillIn)
             QVERIFY(result.answer.size() <= 1);
     }
 }

@@ -151,7 +151,7 @@ QuestionDraft SubmitTest::draft() const
     QuestionDraft draft;
     draft.bank = kBank;
     draft.serverBox = m_address;
-    draft.type = TickedType::Single;
+    draft.type = QuestionType::Single;
     draft.id2 = QStringLiteral("7");
     draft.adder = QStringLiteral("张三");
     draft.boxes.timu = QStringLiteral("1+1=?");
@@ -215,7 +215,7 @@ void SubmitTest::storesThePairAndClearsTheWindow()
     QCOMPARE(d.boxes,
         (EditableBoxes { QString(), QString(), {}, QStringLiteral("普通"), QStringLiteral("-") }));
     QCOMPARE(d.bank, kBank);
-    QCOMPARE(d.type, TickedType::Single);
+    QCOMPARE(d.type, QuestionType::Single);
 
     // The notice went out first, with the bank.
     QTRY_VERIFY(m_site->received().contains("GET /ag2/addmantype.asp?username="));
@@ -295,7 +295,7 @@ void SubmitTest::emptyOptionA()
 void SubmitTest::fillInWithOnlyOptionA()
 {
     QuestionDraft d = draft();
-    d.type = TickedType::FillIn;
+    d.type = QuestionType::FillIn;
     d.boxes.answer = QStringLiteral("任意");
     d.boxes.options = { "答案是2", "", "", "", "", "" };
     d.boxes.options[1] = QString(); // a null text must still be stored as empty text
@@ -449,7 +449,7 @@ void SubmitTest::sequenceNumber()
 void SubmitTest::noTypeTicked()
 {
     QuestionDraft d = draft();
-    d.type = TickedType::None;
+    d.type = QuestionType::None;
     m_dialogs.expectInform();
     QCOMPARE(submit(d).end, SubmitEnd::Stored);
     QVERIFY(questions(server()).value(0).isNull("Qtype"));

@@ -89,14 +89,14 @@ void QuestionLoadingTest::openingValues()
 void QuestionLoadingTest::eachStoredType_data()
 {
     QTest::addColumn<QVariant>("qtype");
-    QTest::addColumn<int>("type"); // TickedType, -1 for none
-    QTest::newRow("empty") << QVariant(QString("")) << int(TickedType::Single);
-    QTest::newRow("NULL") << kNullText << int(TickedType::Single);
-    QTest::newRow("单选题") << QVariant(QStringLiteral("单选题")) << int(TickedType::Single);
-    QTest::newRow("多选题") << QVariant(QStringLiteral("多选题")) << int(TickedType::Multiple);
-    QTest::newRow("判断题") << QVariant(QStringLiteral("判断题")) << int(TickedType::TrueFalse);
-    QTest::newRow("填空题") << QVariant(QStringLiteral("填空题")) << int(TickedType::FillIn);
-    QTest::newRow("应用题") << QVariant(QStringLiteral("应用题")) << int(TickedType::Applied);
+    QTest::addColumn<int>("type"); // QuestionType, -1 for none
+    QTest::newRow("empty") << QVariant(QString("")) << int(QuestionType::Single);
+    QTest::newRow("NULL") << kNullText << int(QuestionType::Single);
+    QTest::newRow("单选题") << QVariant(QStringLiteral("单选题")) << int(QuestionType::Single);
+    QTest::newRow("多选题") << QVariant(QStringLiteral("多选题")) << int(QuestionType::Multiple);
+    QTest::newRow("判断题") << QVariant(QStringLiteral("判断题")) << int(QuestionType::TrueFalse);
+    QTest::newRow("填空题") << QVariant(QStringLiteral("填空题")) << int(QuestionType::FillIn);
+    QTest::newRow("应用题") << QVariant(QStringLiteral("应用题")) << int(QuestionType::Applied);
     QTest::newRow("unknown") << QVariant(QStringLiteral("问答题")) << -1;
 }
 
@@ -290,13 +290,13 @@ void QuestionLoadingTest::editTypeTickKeepsWhatTheEditWindowKeeps()
     boxes.nandu = QStringLiteral("困难");
     boxes.why0 = QStringLiteral("解析");
 
-    EditTypeTick tick = editTypeTick(TickedType::Multiple, boxes);
+    EditTypeTick tick = editTypeTick(QuestionType::Multiple, boxes);
     QVERIFY(tick.message.isEmpty());
     QCOMPARE(tick.boxes.options, boxes.options);
     QCOMPARE(tick.boxes.timu, boxes.timu);
     QCOMPARE(tick.boxes.nandu, QStringLiteral("普通"));
 
-    tick = editTypeTick(TickedType::TrueFalse, boxes);
+    tick = editTypeTick(QuestionType::TrueFalse, boxes);
     QVERIFY(tick.boxes.timu.isEmpty());
     QCOMPARE(tick.boxes.options[0], QStringLiteral("正确"));
     QCOMPARE(tick.boxes.options[1], QStringLiteral("错误"));
@@ -304,7 +304,7 @@ void QuestionLoadingTest::editTypeTickKeepsWhatTheEditWindowKeeps()
     QCOMPARE(tick.boxes.answer, QStringLiteral("AB"));
     QCOMPARE(tick.boxes.why0, QStringLiteral("--"));
 
-    tick = editTypeTick(TickedType::FillIn, boxes);
+    tick = editTypeTick(QuestionType::FillIn, boxes);
     QVERIFY(tick.message.startsWith(QStringLiteral("填空题添加方式")));
     QCOMPARE(tick.boxes.answer, QStringLiteral("AB")); // no "任意"
     QVERIFY(tick.boxes.options[0].isEmpty());

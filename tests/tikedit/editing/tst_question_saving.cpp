@@ -111,7 +111,7 @@ EditDraft QuestionSavingTest::draft(qint64 id)
     EditDraft draft;
     draft.sid = QString::number(id);
     draft.bank = kBank;
-    draft.type = TickedType::Multiple;
+    draft.type = QuestionType::Multiple;
     draft.boxes.timu = QStringLiteral("O'Neil 的题\r\nA.对 B.错");
     draft.boxes.answer = QStringLiteral("AB");
     draft.boxes.options = { QStringLiteral("一\r\n行"), QStringLiteral("二"), QStringLiteral("三"),
@@ -214,7 +214,7 @@ void QuestionSavingTest::checksInOrder()
 
 void QuestionSavingTest::fillInSavesWithoutOptionB()
 {
-    for (const TickedType type : { TickedType::FillIn, TickedType::Applied }) {
+    for (const QuestionType type : { QuestionType::FillIn, QuestionType::Applied }) {
         const qint64 id = add();
         EditDraft edited = draft(id);
         edited.type = type;
@@ -222,7 +222,7 @@ void QuestionSavingTest::fillInSavesWithoutOptionB()
         m_dialogs.expectInform();
         QCOMPARE(save(edited).end, EditSaveEnd::Saved);
         const Row row = stored(id);
-        QCOMPARE(row.text(QStringLiteral("Qtype")), tickedTypeText(type));
+        QCOMPARE(row.text(QStringLiteral("Qtype")), questionTypeText(type));
         QVERIFY(!row.isNull(QStringLiteral("SB")));
         QCOMPARE(row.text(QStringLiteral("SB")), QString());
     }
@@ -232,7 +232,7 @@ void QuestionSavingTest::noTypeKeepsTheStoredType()
 {
     const qint64 id = add();
     EditDraft edited = draft(id);
-    edited.type = TickedType::None;
+    edited.type = QuestionType::None;
     m_dialogs.expectInform();
     QCOMPARE(save(edited).end, EditSaveEnd::Saved);
     QCOMPARE(stored(id).text(QStringLiteral("Qtype")), QStringLiteral("单选题"));

@@ -7,7 +7,8 @@ namespace {
 
 QList<PaperQuestion> read(const QString &text, const QString &type = {})
 {
-    return readPaper(textDocument(text), ReadOptions { type });
+    return readPaper(textDocument(text),
+        ReadOptions { questionTypeFromText(type).value_or(QuestionType::None) });
 }
 
 QStringList options(const PaperQuestion &question)
@@ -84,8 +85,8 @@ void PaperReaderTest::headingSetsTheType()
     const auto questions
         = read(heading + "\n1. 题目文字\nA. 甲\nB. 乙\n答案：A\n2. 第二题\n答案：B\n");
     QCOMPARE(questions.size(), 2);
-    QCOMPARE(questions[0].type, type);
-    QCOMPARE(questions[1].type, type);
+    QCOMPARE(questionTypeText(questions[0].type), type);
+    QCOMPARE(questionTypeText(questions[1].type), type);
 }
 
 void PaperReaderTest::questionNumbersAreRemoved_data()
@@ -318,7 +319,7 @@ void PaperReaderTest::answerSectionWithExplanations()
     QCOMPARE(questions[0].why0, QString("一加一等于二。"));
     QCOMPARE(questions[1].answer, QString("A"));
     QCOMPARE(questions[1].why0, QString("二加二等于四。"));
-    QCOMPARE(questions[2].type, QString("填空题"));
+    QCOMPARE(questionTypeText(questions[2].type), QString("填空题"));
     QCOMPARE(questions[2].answer, QString("任意"));
     QCOMPARE(questions[2].options[0], QString("北京\r\n（写“北平”不给分）"));
 }
@@ -357,7 +358,7 @@ void PaperReaderTest::trueFalseWords()
     for (const QString &heading : { QString("三、判断题\n"), QString() }) {
         const auto questions = read(heading + stem);
         QCOMPARE(questions.size(), 1);
-        QCOMPARE(questions[0].type, QString("判断题"));
+        QCOMPARE(questionTypeText(questions[0].type), QString("判断题"));
         QCOMPARE(questions[0].answer, answer);
         QCOMPARE(options(questions[0]), QStringList({ "正确", "错误", "", "", "", "" }));
         QCOMPARE(questions[0].warnings, QStringList());
@@ -371,10 +372,10 @@ void PaperReaderTest::writtenAnswersGoToOptionA()
                "五、简答题\n2. "
                "简述光合作用。\n答案：植物利用光能，\n把二氧化碳和水合成有机物。\n解析：见课本。");
     QCOMPARE(questions.size(), 2);
-    QCOMPARE(questions[0].type, QString("填空题"));
+    QCOMPARE(questionTypeText(questions[0].type), QString("填空题"));
     QCOMPARE(questions[0].answer, QString("任意"));
     QCOMPARE(options(questions[0]), QStringList({ "北京", "", "", "", "", "" }));
-    QCOMPARE(questions[1].type, QString("应用题"));
+    QCOMPARE(questionTypeText(questions[1].type), QString("应用题"));
     QCOMPARE(questions[1].answer, QString("任意"));
     QCOMPARE(questions[1].options[0], QString("植物利用光能，\r\n把二氧化碳和水合成有机物。"));
     QCOMPARE(questions[1].why0, QString("见课本。"));
@@ -424,7 +425,7 @@ void PaperReaderTest::typeWithoutHeading()
     QFETCH(QString, type);
     const auto questions = read(question, given);
     QCOMPARE(questions.size(), 1);
-    QCOMPARE(questions[0].type, type);
+    QCOMPARE(questionTypeText(questions[0].type), type);
 }
 
 void PaperReaderTest::questionsWithoutBlankLineStaySeparate()

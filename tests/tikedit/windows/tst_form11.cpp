@@ -240,7 +240,7 @@ void Form11Test::typeBoxesReshapeTheForm()
     QCOMPARE(child<QPlainTextEdit>("why0")->toPlainText(), QStringLiteral("--"));
     QVERIFY(!child<QWidget>("SE")->isVisible());
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("2"));
-    QCOMPARE(m_window->tickedType(), TickedType::TrueFalse);
+    QCOMPARE(m_window->tickedType(), QuestionType::TrueFalse);
 
     m_dialogs.expectInform();
     QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
@@ -259,7 +259,7 @@ void Form11Test::typeBoxesReshapeTheForm()
     // Unticking the ticked box changes nothing else; then no type is ticked.
     child<QPlainTextEdit>("timu")->setPlainText(QStringLiteral("留下"));
     QTest::mouseClick(child<QCheckBox>("Check4"), Qt::LeftButton);
-    QCOMPARE(m_window->tickedType(), TickedType::None);
+    QCOMPARE(m_window->tickedType(), QuestionType::None);
     QCOMPARE(child<QPlainTextEdit>("timu")->toPlainText(), QStringLiteral("留下"));
     QCOMPARE(m_dialogs.messages().size(), 1);
     child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("O'Neil"));

@@ -292,7 +292,7 @@ void Form14Test::typeBoxesKeepOptionsAndAnswer()
     // Unticking the ticked box changes nothing else.
     child<QPlainTextEdit>("SA")->setPlainText(QStringLiteral("留着"));
     QTest::mouseClick(child<QCheckBox>("Check5"), Qt::LeftButton);
-    QCOMPARE(m_window->tickedType(), TickedType::None);
+    QCOMPARE(m_window->tickedType(), QuestionType::None);
     QCOMPARE(text("SA"), QStringLiteral("留着"));
 }
 

@@ -67,7 +67,7 @@ private:
         start.bank = kBank;
         start.adder = QStringLiteral("李老师");
         start.serverBox = QStringLiteral("主服务器1线 - 甲址");
-        start.ticked = TickedType::Single;
+        start.ticked = QuestionType::Single;
         start.id2 = id2;
         m_window.emplace(m_settings, m_run, start, nullptr, &m_dialogs);
         return *m_window;
