@@ -10,7 +10,7 @@ add_library(quelvo_build_flags INTERFACE)
 if(MSVC)
     target_compile_options(quelvo_build_flags INTERFACE /W4 $<$<BOOL:${QUELVO_WERROR}>:/WX>)
 else()
-    target_compile_options(quelvo_build_flags INTERFACE -Wall -Wextra -Wpedantic
+    target_compile_options(quelvo_build_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow
         $<$<BOOL:${QUELVO_WERROR}>:-Werror>)
 endif()
 

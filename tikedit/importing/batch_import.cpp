@@ -219,10 +219,10 @@ ImportReport importQuestions(
             StoredQuestion question = questions[k];
             const QString &type = *question.qtype;
             if (!lastNumbers.contains(type)) {
-                const std::optional<QuestionType> ticked = typeOf(type);
+                const std::optional<QuestionType> known = typeOf(type);
                 lastNumbers.insert(type,
-                    ticked ? int(highestSequenceNumber(*local, request.bank, *ticked).toDouble())
-                           : 0);
+                    known ? int(highestSequenceNumber(*local, request.bank, *known).toDouble())
+                          : 0);
             }
             const std::optional<int> next = nextSequenceNumber(QString::number(lastNumbers[type]));
             if (!next) {

@@ -102,13 +102,13 @@ private slots:
         };
         // Inside its dashed edge the stamp shows the symbol's ink over the canvas.
         auto verifyShown = [&](const QImage &symbol) {
-            const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage painted = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
             for (int y = 1; y < symbol.height() - 1; ++y)
                 for (int x = 1; x < symbol.width() - 1; ++x) {
                     const QRgb expected = symbol.pixel(x, y) == qRgb(0, 0, 0)
                         ? qRgb(0, 0, 0)
                         : frame.canvas().image().pixel(250 + x, 150 + y);
-                    QCOMPARE(shown.pixel(250 + x, 150 + y), expected);
+                    QCOMPARE(painted.pixel(250 + x, 150 + y), expected);
                 }
         };
 
