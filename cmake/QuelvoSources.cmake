@@ -42,6 +42,7 @@ function(quelvo_folder_library name dir)
     add_library(${name} STATIC ${files})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${links})
+    quelvo_note_layer(${name} ${dir})
 endfunction()
 
 # quelvo_program_core(NAME libs...): an INTERFACE target gathering a program's folder

@@ -16,17 +16,17 @@ public:
         : m_window(window)
     { }
 
-    void inform(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
-    bool confirm(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
+    void inform(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
+    bool confirm(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
     bool askYesNo(const QString &text, const QString &title = {}) override;
-    Answer askYesNoCancel(const QString &text, const QString &title = {},
-        Icon icon = Icon::Information) override;
+    Answer askYesNoCancel(
+        const QString &text, const QString &title = {}, Icon icon = Icon::Information) override;
     void caption(const QString &text) override;
     void beep() override;
-    std::optional<QString> pickFile(FileMode mode, const QString &filter,
-        const QString &title = {}, const QString &startPath = {}) override;
+    std::optional<QString> pickFile(FileMode mode, const QString &filter, const QString &title = {},
+        const QString &startPath = {}) override;
     std::optional<QColor> pickColour(const QColor &initial) override;
     std::optional<QFont> pickFont(const QFont &initial) override;
     bool openUrl(const QString &url) override;

@@ -8,69 +8,6 @@
 
 namespace {
 
-// A folder of the programs, relative to the source root, and what it may include besides
-// itself. The folders below it are part of it, except below a program's root: a new folder
-// there has to be placed.
-struct FolderLayer
-{
-    QString folder;
-    QStringList mayInclude;
-    bool withSubfolders = true;
-};
-
-// A list with one folder more.
-QStringList operator+(QStringList list, const QString &folder)
-{
-    list.append(folder);
-    return list;
-}
-
-// The layering, lowest first (include_layers.h draws it).
-const QList<FolderLayer> &folderLayers()
-{
-    static const QList<FolderLayer> layers = [] {
-        const QStringList common = { QStringLiteral("common/interaction"),
-            QStringLiteral("common/files"), QStringLiteral("common/cli") };
-        const QString widgets = QStringLiteral("common/widgets");
-        const QString data = QStringLiteral("tikedit/data");
-        const QString signin = QStringLiteral("tikedit/signin");
-        const QString authoring = QStringLiteral("tikedit/authoring");
-        const QString duplicates = QStringLiteral("tikedit/duplicates");
-        const QString importing = QStringLiteral("tikedit/importing");
-        const QStringList tikeditLogic = common + data + signin + duplicates + authoring
-            + QStringLiteral("tikedit/editing") + QStringLiteral("tikedit/banks")
-            + QStringLiteral("tikedit/sync") + importing + QStringLiteral("tikedit/exporting");
-        const QString canvas = QStringLiteral("draw/canvas");
-        const QString figures = QStringLiteral("draw/figures");
-        const QStringList drawLogic = common + canvas + figures;
-        return QList<FolderLayer> {
-            { QStringLiteral("common/interaction"), {} },
-            { QStringLiteral("common/files"), {} },
-            { QStringLiteral("common/cli"), {} },
-            { widgets, common },
-            { data, common },
-            { signin, common + data },
-            { duplicates, common + data },
-            { authoring, common + data + signin + duplicates },
-            { QStringLiteral("tikedit/banks"), common + data + signin + duplicates },
-            { QStringLiteral("tikedit/sync"), common + data + signin },
-            { QStringLiteral("tikedit/editing"), common + data + signin + duplicates + authoring },
-            { importing, common + data + signin + duplicates + authoring },
-            { QStringLiteral("tikedit/exporting"),
-                common + data + signin + duplicates + authoring + importing },
-            { QStringLiteral("tikedit/windows"), tikeditLogic + widgets },
-            { QStringLiteral("tikedit"), tikeditLogic + widgets + QStringLiteral("tikedit/windows"),
-                false },
-            { canvas, common },
-            { figures, common + canvas },
-            { QStringLiteral("draw/windows"), drawLogic + widgets },
-            { QStringLiteral("draw"), drawLogic + widgets + QStringLiteral("draw/windows"), false },
-            { QStringLiteral("website"), common + data + signin },
-        };
-    }();
-    return layers;
-}
-
 // Include roots of each program, in the compiler's order after the file's own folder.
 QStringList includeRoots(const QString &program)
 {
@@ -84,13 +21,13 @@ QStringList includeRoots(const QString &program)
 const QStringList kPrograms = { QStringLiteral("common"), QStringLiteral("tikedit"),
     QStringLiteral("draw"), QStringLiteral("website") };
 
-const FolderLayer *layerOf(const QString &folder)
+const FolderLayer *layerOf(const QList<FolderLayer> &layers, const QString &folder)
 {
-    for (const FolderLayer &layer : folderLayers()) {
+    for (const FolderLayer &layer : layers) {
         if (layer.folder == folder)
             return &layer;
     }
-    for (const FolderLayer &layer : folderLayers()) {
+    for (const FolderLayer &layer : layers) {
         if (layer.withSubfolders && folder.startsWith(layer.folder + QLatin1Char('/')))
             return &layer;
     }
@@ -154,7 +91,22 @@ QString resolve(const QString &root, const QString &fromFolder, const Include &i
 
 } // namespace
 
-QStringList layeringViolations(const QString &root)
+QList<FolderLayer> readFolderLayers(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<FolderLayer> layers;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine()).chopped(1).split(u'\t');
+        if (fields.size() != 3)
+            continue;
+        layers.append({ fields[0], fields[2].split(u' ', Qt::SkipEmptyParts), fields[1] == u"1" });
+    }
+    return layers;
+}
+
+QStringList layeringViolations(const QString &root, const QList<FolderLayer> &layers)
 {
     QStringList violations;
     const QDir base(root);
@@ -168,7 +120,7 @@ QStringList layeringViolations(const QString &root)
         paths.sort();
         for (const QString &path : paths) {
             const QString folder = QFileInfo(path).path();
-            const FolderLayer *layer = layerOf(folder);
+            const FolderLayer *layer = layerOf(layers, folder);
             if (!layer) {
                 violations.append(
                     QStringLiteral("%1: folder %2 has no place in the layering").arg(path, folder));
@@ -179,7 +131,7 @@ QStringList layeringViolations(const QString &root)
                 if (target.isEmpty())
                     continue;
                 const QString targetFolder = QFileInfo(target).path();
-                const FolderLayer *targetLayer = layerOf(targetFolder);
+                const FolderLayer *targetLayer = layerOf(layers, targetFolder);
                 if (targetLayer == layer
                     || (targetLayer && layer->mayInclude.contains(targetLayer->folder)))
                     continue;

@@ -2,24 +2,26 @@
 #include <QString>
 #include <QStringList>
 
-// The folders of the programs, lowest first, and what each may include besides itself (the table
-// is in include_layers.cpp). A lower folder never includes a higher one, so each folder builds and
-// tests without the ones above:
-//   common/interaction, common/files   below everything
-//   common/widgets                     below the windows folders (and the program roots) only
-//   tikedit   data ← duplicates, signin ← authoring, banks, sync ← editing, importing
-//             ← exporting ← windows ← main.cpp (editing and importing build on authoring, as
-//             their libraries link it; duplicates needs data only, sync leaves it out)
-//   draw      canvas ← figures ← windows ← main.cpp; draw never includes Tikedit
-//   website   Tikedit's data and signin only
-// A subfolder belongs to its folder (draw/canvas/tools is canvas); a folder right below a
-// program's root has to be placed.
+// A folder of the programs, relative to the source root, and the folders it may include besides
+// itself. The folders below it are part of it unless it is a program's root, where a new folder
+// is a library of its own and has to be placed.
+struct FolderLayer
+{
+    QString folder;
+    QStringList mayInclude;
+    bool withSubfolders = true;
+};
+
+// The layering as the configure writes it from the libraries' LINKS (cmake/QuelvoLayers.cmake):
+// one line per folder, "folder<TAB>1|0 (subfolders belong to it)<TAB>folders it may include".
+// Empty when the file cannot be read.
+QList<FolderLayer> readFolderLayers(const QString &path);
 
 // Every include in the C++ sources and Designer forms under root/{common,tikedit,draw,website}
-// that breaks the layering, as "file:line: includes target (folder may include: …)"; a file in
+// that breaks the layers, as "file:line: includes target (folder may include: …)"; a file in
 // a folder the layering does not place is reported too. An include is looked up as the
 // compiler would (the including file's folder, its program's include roots) and then in the
 // other programs' roots, since a name that is not found in its own program's roots can only
 // have come from another one; names found nowhere (Qt, the system, generated files) are left
 // alone.
-QStringList layeringViolations(const QString &root);
+QStringList layeringViolations(const QString &root, const QList<FolderLayer> &layers);

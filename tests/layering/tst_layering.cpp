@@ -20,6 +20,12 @@ private slots:
 
 namespace {
 
+// The layers the configure wrote from the libraries' links.
+QList<FolderLayer> builtLayers()
+{
+    return readFolderLayers(QStringLiteral(QUELVO_LAYERS_FILE));
+}
+
 bool writeFile(const QDir &root, const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(root.filePath(path)).path());
@@ -91,7 +97,9 @@ void TestLayering::findsIncludesAgainstTheLayers()
         QVERIFY(writeFile(root, QString::fromLatin1(header), "#pragma once\n"));
     QVERIFY(writeFile(root, path, text));
 
-    const QStringList violations = layeringViolations(root.path());
+    const QList<FolderLayer> layers = builtLayers();
+    QVERIFY(!layers.isEmpty());
+    const QStringList violations = layeringViolations(root.path(), layers);
     if (violation.isEmpty()) {
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
     } else {
@@ -102,7 +110,9 @@ void TestLayering::findsIncludesAgainstTheLayers()
 
 void TestLayering::sourcesKeepTheLayering()
 {
-    const QStringList violations = layeringViolations(QStringLiteral(QUELVO_SOURCE_DIR));
+    const QList<FolderLayer> layers = builtLayers();
+    QVERIFY(!layers.isEmpty());
+    const QStringList violations = layeringViolations(QStringLiteral(QUELVO_SOURCE_DIR), layers);
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
 }
 
