@@ -173,6 +173,7 @@ SiteConfig loadSiteConfig(const QString &path)
         ini.text("database/pwd", config.databasePwd);
         ini.text("database/home", config.databaseHome);
         ini.number("database/timeout_seconds", config.databaseTimeoutSeconds, 1, 3600);
+        ini.number("database/statement_timeout_seconds", config.statementTimeoutSeconds, 1, 3600);
         ini.number("database/workers", config.workers, 1, 256);
         ini.checkedText("keyid/constant", config.keyidConstant, nonEmptyExpected);
         // keyid repeats every hour, so a wider window would accept nearly any value.

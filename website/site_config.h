@@ -22,7 +22,10 @@
 // uid                          Tikedit's server login
 // pwd                          Tikedit's server password; QUELVO_SITE_DATABASE_PWD overrides it
 // home                         the INI file's folder  (fills {home})
-// timeout_seconds              10
+// timeout_seconds              10                 wait for the server to connect
+// statement_timeout_seconds    5                  longest run of one database call: a login
+//                                                 that waits longer is answered "database
+//                                                 unreachable" well within Tikedit's 30 s
 // workers                      number of processor cores: threads that each keep one
 //                              connection open
 // [keyid]
@@ -54,6 +57,7 @@ struct SiteConfig
     QString databasePwd;
     QString databaseHome;
     int databaseTimeoutSeconds = 10;
+    int statementTimeoutSeconds = 5;
     int workers = 1;
 
     QString keyidConstant;

@@ -10,6 +10,7 @@ Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteF
         { config.databaseHome, config.databaseAddress, config.databaseUid, config.databasePwd });
     OpenOptions options;
     options.timeoutSeconds = config.databaseTimeoutSeconds;
+    options.statementTimeoutSeconds = config.statementTimeoutSeconds;
     options.createSqliteFile = createSqliteFile;
     return Connection::open(filled, options);
 }

@@ -5,6 +5,7 @@
 #include "data/service_conf.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -30,18 +31,25 @@ public:
     void openAhead() { static_cast<void>(ensureOpen()); }
 
     // Runs work on the connection. When the link of a connection kept from earlier work turns
-    // out lost (the server restarted meanwhile), the work runs once more on a new connection;
-    // other failures, such as a lock wait that timed out, are not repeated.
+    // out lost (the server restarted meanwhile), the work runs once more on a new connection.
+    // A lost link fails at once; a wait that ran into a time-out (a lock, a silent link) took at
+    // least a second and is not repeated, so no call waits longer than its bound.
     template <typename T> Result<T> run(const std::function<Result<T>(Connection &)> &work)
     {
         const bool kept = m_connection.has_value();
+        QElapsedTimer clock;
+        clock.start();
         Result<T> result = attempt(work);
-        if (!result && kept && result.error().number == kErrorNetwork)
+        if (!result && kept && result.error().number == kErrorNetwork
+            && clock.elapsed() < kQuickFailureMs)
             result = attempt(work);
         return result;
     }
 
 private:
+    // Shorter than the shortest time-out a setting allows (one second).
+    static constexpr qint64 kQuickFailureMs = 900;
+
     template <typename T> Result<T> attempt(const std::function<Result<T>(Connection &)> &work)
     {
         if (Result<void> opened = ensureOpen(); !opened)

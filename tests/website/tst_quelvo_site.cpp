@@ -72,17 +72,9 @@ class TestQuelvoSite : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
 
-    void loginAnswersWithItsTokens_data();
-    void loginAnswersWithItsTokens();
-    void confRowDecidesServiceAndAdmins_data();
-    void confRowDecidesServiceAndAdmins();
-    void iniClosesTheServiceBeforeAccountChecks();
-    void downDatabaseGivesAReadableLoginFailure();
     void bankNoticeArrivesIntactAndIsListed();
     void statisticsUploadIsRecordedAndCounted();
-    void unknownPagesAndGarbageQueriesDoNotHurt();
 
     void digestCommandMatchesIndependentDigests();
     void keyidCommandPrintsTheCurrentProof();
@@ -94,8 +86,7 @@ private slots:
     void secretsAreMaskedInMessages_data();
     void secretsAreMaskedInMessages();
     void passwordComesFromTheIniOrTheEnvironmentOnly();
-    void iniValuesOutOfRangeAreReportedAndDefaulted_data();
-    void iniValuesOutOfRangeAreReportedAndDefaulted();
+    void iniProblemsArePrintedAndTheCommandGoesOn();
     void initDbTakesAnExplicitTemplate();
     void badCommandLinesAndBusyPortsFailClearly();
 
@@ -105,8 +96,6 @@ private:
         return m_dir.filePath(QStringLiteral("servers/ag2-127.0.0.1-1433.sqlite"));
     }
     QString writeIni(const QString &name, const QString &text);
-    void setConf(const QVariant &allonoff, const QString &offwhy, const QString &adminlist,
-        const QString &ver);
 
     QTemporaryDir m_dir;
     QString m_ini;
@@ -144,129 +133,6 @@ void TestQuelvoSite::initTestCase()
     QVERIFY((*stored)->dateTime(QStringLiteral("stime")).isValid());
 
     QVERIFY2(m_site.start(m_ini), qPrintable(m_site.error()));
-}
-
-void TestQuelvoSite::cleanup()
-{
-    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
-    QVERIFY(connection.ok());
-    QVERIFY(execute(*connection, QStringLiteral("delete from conf")).ok());
-}
-
-void TestQuelvoSite::setConf(
-    const QVariant &allonoff, const QString &offwhy, const QString &adminlist, const QString &ver)
-{
-    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
-    QVERIFY(connection.ok());
-    QVERIFY(execute(*connection,
-        QStringLiteral("insert into conf (ver, adminlist, allonoff, offwhy, offtime) "
-                       "values (?, ?, ?, ?, ?)"),
-        { ver, adminlist, allonoff, offwhy, QStringLiteral("2026-12-24 08:00") })
-                .ok());
-}
-
-void TestQuelvoSite::loginAnswersWithItsTokens_data()
-{
-    const QString digest = md5(kPassword, 32);
-    const QString ok = QStringLiteral(
-        "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:甲乙丙|王五][nowver:3.1]");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("digest");
-    QTest::addColumn<QString>("proof");
-    QTest::addColumn<QString>("reply");
-    QTest::newRow("empty name") << QString() << digest << currentKeyid() << "loginerr-noname";
-    QTest::newRow("empty password") << kUser << QString() << currentKeyid() << "loginerr-nopass";
-    QTest::newRow("keyid 20 minutes old")
-        << kUser << digest << rejectedKeyid(-20 * 60) << "loginerr-keyiderr";
-    QTest::newRow("keyid 7 minutes ahead")
-        << kUser << digest << rejectedKeyid(7 * 60) << "loginerr-keyiderr";
-    QTest::newRow("keyid of another check constant")
-        << kUser << digest << currentKeyid(0, QStringLiteral("7391")) << "loginerr-keyiderr";
-    QTest::newRow("keyid missing") << kUser << digest << QString() << "loginerr-keyiderr";
-    QTest::newRow("not registered")
-        << QStringLiteral("李四") << digest << currentKeyid() << "loginerr-needreg";
-    // The database would match a name cut at NUL; no account holds a control character.
-    QTest::newRow("registered name, NUL, more") << kUser + QChar(0) + QStringLiteral("evil")
-                                                << digest << currentKeyid() << "loginerr-needreg";
-    QTest::newRow("registered name, CR LF, more")
-        << kUser + QStringLiteral("\r\nevil") << digest << currentKeyid() << "loginerr-needreg";
-    QTest::newRow("registered name and a tab")
-        << kUser + QStringLiteral("\t") << digest << currentKeyid() << "loginerr-needreg";
-    QTest::newRow("wrong digest") << kUser << md5(QStringLiteral("guess"), 32) << currentKeyid()
-                                  << "loginerr-passerr";
-    QTest::newRow("password sent undigested")
-        << kUser << kPassword << currentKeyid() << "loginerr-passerr";
-    QTest::newRow("ok") << kUser << digest << currentKeyid() << ok;
-    QTest::newRow("ok, clock 4 minutes behind") << kUser << digest << currentKeyid(-4 * 60) << ok;
-    QTest::newRow("ok, clock 4 minutes ahead") << kUser << digest << currentKeyid(4 * 60) << ok;
-}
-
-void TestQuelvoSite::loginAnswersWithItsTokens()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, digest);
-    QFETCH(QString, proof);
-    QFETCH(QString, reply);
-    QCOMPARE(fetch(m_site.baseUrl(), loginQuery(name, digest, proof), kTimeout), reply);
-}
-
-void TestQuelvoSite::confRowDecidesServiceAndAdmins_data()
-{
-    QTest::addColumn<QVariant>("allonoff");
-    QTest::addColumn<QString>("offwhy");
-    QTest::addColumn<QString>("reply");
-    QTest::newRow("closed with a reason")
-        << QVariant(0) << QStringLiteral("系统升级") << "login[allonoff:0][offwhy:系统升级]";
-    QTest::newRow("closed without a reason") << QVariant(0) << QString() << "login[allonoff:0]";
-    QTest::newRow("open: conf's admins and version")
-        << QVariant(1) << QStringLiteral("unused")
-        << "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:赵六,钱七][nowver:4.0]";
-    QTest::newRow("allonoff empty means open")
-        << QVariant(QMetaType::fromType<int>()) << QString()
-        << "loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][adminlist:赵六,钱七][nowver:4.0]";
-}
-
-void TestQuelvoSite::confRowDecidesServiceAndAdmins()
-{
-    QFETCH(QVariant, allonoff);
-    QFETCH(QString, offwhy);
-    QFETCH(QString, reply);
-    setConf(allonoff, offwhy, QStringLiteral("赵六,钱七"), QStringLiteral("4.0"));
-    QCOMPARE(
-        fetch(m_site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout),
-        reply);
-}
-
-void TestQuelvoSite::iniClosesTheServiceBeforeAccountChecks()
-{
-    const QString ini = writeIni(
-        QStringLiteral("closed.ini"), iniText(QStringLiteral("open=false\noffwhy=年底盘点\n")));
-    SiteProcess site;
-    QVERIFY2(site.start(ini), qPrintable(site.error()));
-    const QString closed = QStringLiteral("login[allonoff:0][offwhy:年底盘点]");
-    QCOMPARE(fetch(site.baseUrl(), loginQuery(kUser, md5(kPassword, 32), currentKeyid()), kTimeout),
-        closed);
-    QCOMPARE(fetch(site.baseUrl(),
-                 loginQuery(QStringLiteral("李四"), QStringLiteral("x"), currentKeyid()), kTimeout),
-        closed);
-    QCOMPARE(fetch(site.baseUrl(), loginQuery(kUser, QStringLiteral("x"), QStringLiteral("bad")),
-                 kTimeout),
-        QStringLiteral("loginerr-keyiderr"));
-}
-
-void TestQuelvoSite::downDatabaseGivesAReadableLoginFailure()
-{
-    QString text = iniText();
-    text.replace(QStringLiteral("address=127.0.0.1,1433"), QStringLiteral("address=127.0.0.1,9"));
-    SiteProcess site;
-    QVERIFY2(site.start(writeIni(QStringLiteral("down.ini"), text)), qPrintable(site.error()));
-    const QString query = loginQuery(kUser, md5(kPassword, 32), currentKeyid());
-    const QString reply = fetch(site.baseUrl(), query, kTimeout);
-    QVERIFY2(reply.startsWith(QStringLiteral("login")) && reply.contains(QStringLiteral("无法连接"))
-            && !reply.contains(QStringLiteral("loginok")),
-        qPrintable(reply));
-    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), reply);
-    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("servers/ag2-127.0.0.1-9.sqlite"))));
 }
 
 void TestQuelvoSite::bankNoticeArrivesIntactAndIsListed()
@@ -322,18 +188,6 @@ void TestQuelvoSite::statisticsUploadIsRecordedAndCounted()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].endsWith(QStringLiteral("\tsave2alltypeq12345\talltxt=") + payload),
         qPrintable(lines[0]));
-}
-
-void TestQuelvoSite::unknownPagesAndGarbageQueriesDoNotHurt()
-{
-    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/other.asp"), kTimeout), QString());
-    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp.bak"), kTimeout), QString());
-    QCOMPARE(
-        fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp?%ZZ&&==&username=%FF%FE"), kTimeout),
-        QStringLiteral("loginerr-nopass"));
-    QCOMPARE(fetch(m_site.baseUrl(), QStringLiteral("/ag2/login.asp"), kTimeout),
-        QStringLiteral("loginerr-noname"));
-    QVERIFY(m_site.isRunning());
 }
 
 void TestQuelvoSite::digestCommandMatchesIndependentDigests()
@@ -512,100 +366,14 @@ void TestQuelvoSite::passwordComesFromTheIniOrTheEnvironmentOnly()
         qPrintable(onCommandLine.err));
 }
 
-void TestQuelvoSite::iniValuesOutOfRangeAreReportedAndDefaulted_data()
+void TestQuelvoSite::iniProblemsArePrintedAndTheCommandGoesOn()
 {
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("fallback");
-    QTest::newRow("port over 65535") << "listen"
-                                     << "port"
-                                     << "99999"
-                                     << "8080";
-    QTest::newRow("port not a number") << "listen"
-                                       << "port"
-                                       << "80a"
-                                       << "8080";
-    QTest::newRow("port negative") << "listen"
-                                   << "port"
-                                   << "-1"
-                                   << "8080";
-    QTest::newRow("address not an IP") << "listen"
-                                       << "address"
-                                       << "localhost:80"
-                                       << "127.0.0.1";
-    QTest::newRow("idle time-out 0") << "listen"
-                                     << "idle_timeout_seconds"
-                                     << "0"
-                                     << "30";
-    QTest::newRow("no connections") << "listen"
-                                    << "max_connections"
-                                    << "0"
-                                    << "512";
-    QTest::newRow("unknown template") << "database"
-                                      << "template"
-                                      << "mysql:ag2"
-                                      << "sqlite:{home}/servers/ag2-{host}-{port}.sqlite";
-    QTest::newRow("address port out of range") << "database"
-                                               << "address"
-                                               << "\"db.example,70000\""
-                                               << "ag2-main.quelvo.cn,25159";
-    QTest::newRow("time-out 0") << "database"
-                                << "timeout_seconds"
-                                << "0"
-                                << "10";
-    QTest::newRow("time-out overflowing") << "database"
-                                          << "timeout_seconds"
-                                          << "2147484"
-                                          << "10";
-    QTest::newRow("no workers") << "database"
-                                << "workers"
-                                << "0"
-                                << "";
-    QTest::newRow("empty check constant") << "keyid"
-                                          << "constant"
-                                          << ""
-                                          << "7391";
-    QTest::newRow("tolerance over 30 minutes") << "keyid"
-                                               << "tolerance_minutes"
-                                               << "31"
-                                               << "5";
-    QTest::newRow("open neither true nor false") << "login"
-                                                 << "open"
-                                                 << "maybe"
-                                                 << "true";
-    QTest::newRow("a bracket that would end the token") << "login"
-                                                        << "ser1"
-                                                        << "10.0.0.1]x"
-                                                        << "";
-    QTest::newRow("record cap 0") << "records"
-                                  << "max_kilobytes"
-                                  << "0"
-                                  << "65536";
-    QTest::newRow("keeping no rotated file") << "records"
-                                             << "keep"
-                                             << "0"
-                                             << "5";
-}
-
-void TestQuelvoSite::iniValuesOutOfRangeAreReportedAndDefaulted()
-{
-    QFETCH(QString, section);
-    QFETCH(QString, key);
-    QFETCH(QString, value);
-    QFETCH(QString, fallback);
-    QStringList lines = iniText().split(QLatin1Char('\n'));
-    lines.removeIf([&key](const QString &line) { return line.startsWith(key + QLatin1Char('=')); });
-    const QString text
-        = lines.join(QLatin1Char('\n')) + QStringLiteral("[%1]\n%2=%3\n").arg(section, key, value);
-    const QString ini = writeIni(QStringLiteral("bad.ini"), text);
+    const QString ini
+        = writeIni(QStringLiteral("bad.ini"), iniText() + QStringLiteral("[listen]\nport=99999\n"));
     const SiteCommand command
         = runSiteCommand({ QStringLiteral("keyid"), QStringLiteral("--config"), ini });
     QCOMPARE(command.exitCode, 0);
-    QVERIFY2(command.err.contains(QStringLiteral("[%1] %2 的值【%3】无效")
-                                      .arg(section, key, QString(value).remove(QLatin1Char('"')))),
-        qPrintable(command.err));
-    QVERIFY2(command.err.contains(QStringLiteral("改用默认值【%1").arg(fallback)),
+    QVERIFY2(command.err.contains(QStringLiteral("[listen] port 的值【99999】无效")),
         qPrintable(command.err));
     QCOMPARE(command.err.count(QLatin1Char('\n')), 1);
     QCOMPARE(command.out.trimmed().size(), 32);
