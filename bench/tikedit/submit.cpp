@@ -8,8 +8,8 @@
 
 #include "authoring/submit.h"
 #include "authoring/add_question_opening.h"
-#include "authoring/server_link.h"
 #include "data/query.h"
+#include "data/server_session.h"
 #include "data/settings.h"
 #include "latency_link.h"
 #include "signin/run_variables.h"
@@ -93,8 +93,8 @@ int main(int argc, char **argv)
 
     int stored = 0;
     const Measured submits = overTheLink(*setup, [&](const QString &address) {
-        ServerLink link;
-        const SubmitContext context { settings, &link, {}, {}, {} };
+        ServerSession session;
+        const SubmitContext context { settings, &session, {}, {}, {} };
         for (int i = 0; i < kQuestions; ++i) {
             QuestionDraft draft = question(i, address);
             if (submitQuestion(draft, variables, run, context, interaction).end

@@ -4,14 +4,16 @@
 #include "authoring/picture_slots.h"
 #include "authoring/question_preparation.h"
 #include "authoring/question_rows.h"
-#include "authoring/server_link.h"
 #include "data/database.h"
+#include "data/pair_withdrawal.h"
 #include "data/server_list.h"
+#include "data/server_session.h"
 #include "interaction/interaction.h"
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
 
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -91,6 +93,205 @@ void clearForNextQuestion(QuestionDraft &draft)
     boxes.why0 = QStringLiteral("-");
 }
 
+// The draft after the checks: its new number and the pictures read from their files.
+struct CheckedDraft
+{
+    int id2 = 0;
+    FlaggedPictures pictures;
+};
+
+// The checks before anything is sent, in the order the window asks them; an end when the
+// submit stops here.
+std::variant<CheckedDraft, SubmitEnd> checkDraft(QuestionDraft &draft, Interaction &interaction)
+{
+    EditableBoxes &boxes = draft.boxes;
+    const auto refuse = [&interaction](const QString &text) {
+        interaction.inform(text);
+        return SubmitEnd::Invalid;
+    };
+    if (draft.bank.isEmpty())
+        return refuse(QStringLiteral("【错误】题库不能为空"));
+    if (boxes.timu.isEmpty())
+        return refuse(QStringLiteral("【错误】题目不能为空"));
+    if (boxes.answer.isEmpty())
+        return refuse(QStringLiteral("【错误】答案不能为空"));
+    if (boxes.options[0].isEmpty()) {
+        if (!interaction.askYesNo(
+                QStringLiteral(
+                    "【错误】选项A不能为空，是否全部设置成“如图..”的样子？不清楚就默认点【是】"),
+                QStringLiteral("选项为空值，是否自动设置成如图..")))
+            return SubmitEnd::Stopped;
+        fillPictureOptions(boxes.options, interaction, PasteWindow::AddQuestion);
+    }
+    if (draft.type != QuestionType::FillIn && draft.type != QuestionType::Applied
+        && boxes.options[1].isEmpty())
+        return refuse(QStringLiteral("【错误】选项B不能为空"));
+    const std::optional<int> id2 = nextSequenceNumber(draft.id2);
+    if (!id2)
+        return refuse(sequenceNumberRangeMessage(draft.id2));
+    CheckedDraft checked { *id2, readPictures(draft) };
+    if (!goOnWithoutMissingPictures(checked.pictures,
+            QStringLiteral("选【是】不带这些图片继续提交；选【否】不提交，可以重新截屏或改好路径后"
+                           "再提交。"),
+            interaction))
+        return SubmitEnd::Stopped;
+    return checked;
+}
+
+// One submit after its checks: the phases share the databases and what went wrong so far.
+class PairWrite
+{
+public:
+    PairWrite(QuestionDraft &draft, const RunVariables &run, const SubmitContext &context,
+        ServerSession &session, Interaction &interaction)
+        : m_draft(draft)
+        , m_run(run)
+        , m_context(context)
+        , m_session(session)
+        , m_interaction(interaction)
+    { }
+
+    std::optional<SubmitEnd> connect(const QString &address);
+    std::optional<SubmitEnd> writeServerRow(const StoredQuestion &question);
+    std::optional<SubmitEnd> writeLocalRow(const StoredQuestion &question);
+    SubmitEnd report(const StoredQuestion &question, SubmitOutcome &outcome);
+    void caption(const QString &text);
+
+private:
+    SubmitEnd fail(const StepFailure &failure, const QString &more = {});
+
+    QuestionDraft &m_draft;
+    const RunVariables &m_run;
+    const SubmitContext &m_context;
+    ServerSession &m_session;
+    Interaction &m_interaction;
+    std::optional<Connection> m_local;
+    QString m_address;
+    bool m_connected = false;
+    std::optional<StepFailure> m_failure; // a server failure the user chose to go on after
+    std::optional<qint64> m_serverId;
+    qint64 m_localId = 0;
+};
+
+void PairWrite::caption(const QString &text)
+{
+    m_interaction.caption(text);
+    if (m_context.settle)
+        m_context.settle();
+}
+
+SubmitEnd PairWrite::fail(const StepFailure &failure, const QString &more)
+{
+    m_interaction.inform(failureText(failure) + more + kNothingWritten);
+    return SubmitEnd::Failed;
+}
+
+// The local database opens first: without it no server row may be written.
+std::optional<SubmitEnd> PairWrite::connect(const QString &address)
+{
+    Result<Connection> local = openLocal(m_context.settings);
+    if (!local) {
+        m_interaction.inform(QStringLiteral("【错误】【本地库】打不开，错误码:%1\n%2")
+                                 .arg(local.error().number)
+                                 .arg(local.error().message)
+            + kNothingWritten);
+        return SubmitEnd::Failed;
+    }
+    m_local.emplace(std::move(local).value());
+    if (m_run.localOnly)
+        return std::nullopt;
+    m_address = address;
+    const Result<ServerSession::Use> use = m_session.open(m_context.settings, address);
+    m_connected = use.ok();
+    if (!use) {
+        m_failure = StepFailure { kConnectStep, QStringLiteral("连接【服务器】"), use.error() };
+        if (!m_draft.ignoreErrors)
+            return fail(*m_failure);
+    }
+    return std::nullopt;
+}
+
+std::optional<SubmitEnd> PairWrite::writeServerRow(const StoredQuestion &question)
+{
+    if (!m_connected)
+        return std::nullopt;
+    const Result<std::optional<qint64>> written
+        = m_session.write<std::optional<qint64>>(m_context.settings, m_address,
+            [&question](Connection &server) { return insertUnlessDuplicate(server, question); });
+    if (!written) {
+        m_failure = StepFailure { kServerWriteStep, QStringLiteral("查重并写入【服务器】"),
+            written.error() };
+        if (!m_draft.ignoreErrors)
+            return fail(*m_failure);
+        return std::nullopt;
+    }
+    if (!written->has_value()) {
+        m_interaction.inform(kDuplicateMessage);
+        resetBoxes(m_draft.boxes, m_draft.type);
+        return SubmitEnd::Duplicate;
+    }
+    m_serverId = **written;
+    return std::nullopt;
+}
+
+std::optional<SubmitEnd> PairWrite::writeLocalRow(const StoredQuestion &question)
+{
+    if (m_failure
+        && m_interaction.askYesNo(QStringLiteral("【错误】服务器连接出错，错误码:")
+                + QString::number(m_failure->error.number)
+                + QStringLiteral("，建议更换服务器重试..."
+                                 "是否中止操作？可以换服务器重新提交，选【否】强制继续提交数据，但"
+                                 "可能会出错卡死。"),
+            QStringLiteral("是否更换服务器再重试?")))
+        return SubmitEnd::Stopped;
+    caption(QStringLiteral("上传数据......4"));
+    PictureChoice &questionPicture = m_draft.pictures[kQuestionPictureSlot];
+    if (questionPicture.flagged && !questionPicture.path.isEmpty())
+        questionPicture.path = questionPicturePath(questionPicture.path);
+
+    const Result<qint64> localId = insertLocalQuestion(*m_local, question, m_serverId);
+    if (!localId) {
+        const StepFailure failure { kLocalWriteStep, QStringLiteral("写入【本地库】"),
+            localId.error() };
+        if (!m_serverId)
+            return fail(failure);
+        const QString withdrawal = withdrawServerRows(m_session, m_context.settings, m_address,
+            { QStringLiteral("timu"), { *m_serverId }, QStringLiteral("这道题") });
+        return fail(failure, QLatin1Char('\n') + withdrawal);
+    }
+    m_localId = *localId;
+    return std::nullopt;
+}
+
+SubmitEnd PairWrite::report(const StoredQuestion &question, SubmitOutcome &outcome)
+{
+    caption(QStringLiteral("上传数据......5"));
+    caption(QStringLiteral("上传数据......6"));
+    caption(QStringLiteral("上传数据......7"));
+    m_interaction.beep();
+
+    QString text;
+    if (m_serverId)
+        text = submitSuccessText(question.question);
+    else if (m_run.localOnly)
+        text = QStringLiteral("成功添加题目【") + question.question
+            + QStringLiteral("】到【本地库】（本次登录只用本地库，不连服务器），记得添加结束时点下"
+                             "【重置题号顺序】按钮再关闭软件。");
+    else
+        text = QStringLiteral("题目【") + question.question
+            + QStringLiteral("】只写入了【本地库】，【服务器】上没有这道题（错误码:%"
+                             "1）。换好服务器后请把这道题在服务器上补上。")
+                  .arg(m_failure->error.number);
+    caption(text);
+    outcome.sid = QString::number(m_localId);
+    m_draft.id2 = QString::number(question.id2);
+    clearForNextQuestion(m_draft);
+    if (m_context.stored)
+        m_context.stored();
+    m_interaction.inform(text);
+    return m_serverId || m_run.localOnly ? SubmitEnd::Stored : SubmitEnd::StoredLocally;
+}
+
 } // namespace
 
 QString submitSuccessText(const QString &question)
@@ -103,197 +304,37 @@ SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variabl
     const RunVariables &run, const SubmitContext &context, Interaction &interaction)
 {
     SubmitOutcome outcome;
-    const auto caption = [&](const QString &text) {
-        interaction.caption(text);
-        if (context.settle)
-            context.settle();
-    };
-    const auto end = [&outcome](SubmitEnd how) {
+    ServerSession oneShot;
+    ServerSession &session = context.serverSession ? *context.serverSession : oneShot;
+    PairWrite pair(draft, run, context, session, interaction);
+    const auto ended = [&outcome](SubmitEnd how) {
         outcome.end = how;
         return outcome;
     };
-    EditableBoxes &boxes = draft.boxes;
 
     variables.download = chooseServer(draft.serverBox, run.servers);
-    if (!boxes.why0.isEmpty() && boxes.why0 != kExplanationReset)
-        variables.why0save = boxes.why0;
-    caption(QStringLiteral("上传数据......1"));
-
-    if (draft.bank.isEmpty()) {
-        interaction.inform(QStringLiteral("【错误】题库不能为空"));
-        return end(SubmitEnd::Invalid);
-    }
-    if (boxes.timu.isEmpty()) {
-        interaction.inform(QStringLiteral("【错误】题目不能为空"));
-        return end(SubmitEnd::Invalid);
-    }
-    if (boxes.answer.isEmpty()) {
-        interaction.inform(QStringLiteral("【错误】答案不能为空"));
-        return end(SubmitEnd::Invalid);
-    }
-    if (boxes.options[0].isEmpty()) {
-        if (!interaction.askYesNo(
-                QStringLiteral(
-                    "【错误】选项A不能为空，是否全部设置成“如图..”的样子？不清楚就默认点【是】"),
-                QStringLiteral("选项为空值，是否自动设置成如图..")))
-            return end(SubmitEnd::Stopped);
-        fillPictureOptions(boxes.options, interaction, PasteWindow::AddQuestion);
-    }
-    if (draft.type != QuestionType::FillIn && draft.type != QuestionType::Applied
-        && boxes.options[1].isEmpty()) {
-        interaction.inform(QStringLiteral("【错误】选项B不能为空"));
-        return end(SubmitEnd::Invalid);
-    }
-    const std::optional<int> id2 = nextSequenceNumber(draft.id2);
-    if (!id2) {
-        interaction.inform(sequenceNumberRangeMessage(draft.id2));
-        return end(SubmitEnd::Invalid);
-    }
-    const FlaggedPictures pictures = readPictures(draft);
-    if (!goOnWithoutMissingPictures(pictures,
-            QStringLiteral("选【是】不带这些图片继续提交；选【否】不提交，可以重新截屏或改好路径后"
-                           "再提交。"),
-            interaction))
-        return end(SubmitEnd::Stopped);
+    if (!draft.boxes.why0.isEmpty() && draft.boxes.why0 != kExplanationReset)
+        variables.why0save = draft.boxes.why0;
+    pair.caption(QStringLiteral("上传数据......1"));
+    const std::variant<CheckedDraft, SubmitEnd> checked = checkDraft(draft, interaction);
+    if (const SubmitEnd *end = std::get_if<SubmitEnd>(&checked))
+        return ended(*end);
+    const CheckedDraft &ready = std::get<CheckedDraft>(checked);
 
     if (context.disableButtons)
         context.disableButtons();
     outcome.buttonsDisabled = true;
     sendBankNotice(context.settings, run, draft.bank);
+    if (const std::optional<SubmitEnd> end = pair.connect(variables.download))
+        return ended(*end);
+    pair.caption(QStringLiteral("上传数据......2"));
 
-    // The local database opens first: without it no server row may be written.
-    Result<Connection> local = openLocal(context.settings);
-    if (!local) {
-        interaction.inform(QStringLiteral("【错误】【本地库】打不开，错误码:%1\n%2")
-                               .arg(local.error().number)
-                               .arg(local.error().message)
-            + kNothingWritten);
-        return end(SubmitEnd::Failed);
-    }
-    std::optional<StepFailure> failure;
-    std::optional<Connection> ownServer;
-    Connection *server = nullptr;
-    bool reused = false;
-    const auto connect = [&]() {
-        if (context.serverLink) {
-            Result<ServerLink::Use> use
-                = context.serverLink->open(context.settings, variables.download);
-            if (!use)
-                return Result<void>(use.error());
-            server = use->connection;
-            reused = use->reused;
-            return Result<void>();
-        }
-        Result<Connection> opened = openServer(context.settings, variables.download);
-        if (!opened)
-            return Result<void>(opened.error());
-        ownServer.emplace(std::move(opened).value());
-        server = &*ownServer;
-        return Result<void>();
-    };
-    if (!run.localOnly) {
-        if (Result<void> connected = connect(); !connected) {
-            failure
-                = StepFailure { kConnectStep, QStringLiteral("连接【服务器】"), connected.error() };
-            if (!draft.ignoreErrors) {
-                interaction.inform(failureText(*failure) + kNothingWritten);
-                return end(SubmitEnd::Failed);
-            }
-        }
-    }
-    caption(QStringLiteral("上传数据......2"));
-
-    boxes.timu = preparedQuestion(boxes.timu);
-    const StoredQuestion question = storedQuestion(draft, *id2, pictures.bytes);
-
-    std::optional<qint64> serverId;
-    if (server) {
-        Result<std::optional<qint64>> written = insertUnlessDuplicate(*server, question);
-        // A kept link the server has closed in the meantime fails before the statement runs:
-        // one fresh connection, then the same statement.
-        if (!written && reused && written.error().number == kErrorNetwork) {
-            context.serverLink->drop();
-            server = nullptr;
-            if (Result<void> connected = connect(); !connected)
-                written = connected.error();
-            else
-                written = insertUnlessDuplicate(*server, question);
-        }
-        if (!written) {
-            if (context.serverLink)
-                context.serverLink->drop();
-            failure = StepFailure { kServerWriteStep, QStringLiteral("查重并写入【服务器】"),
-                written.error() };
-            if (!draft.ignoreErrors) {
-                interaction.inform(failureText(*failure) + kNothingWritten);
-                return end(SubmitEnd::Failed);
-            }
-        } else if (!written->has_value()) {
-            interaction.inform(kDuplicateMessage);
-            resetBoxes(boxes, draft.type);
-            return end(SubmitEnd::Duplicate);
-        } else {
-            serverId = **written;
-        }
-    }
-    caption(QStringLiteral("上传数据......3"));
-
-    if (failure
-        && interaction.askYesNo(QStringLiteral("【错误】服务器连接出错，错误码:")
-                + QString::number(failure->error.number)
-                + QStringLiteral("，建议更换服务器重试..."
-                                 "是否中止操作？可以换服务器重新提交，选【否】强制继续提交数据，但"
-                                 "可能会出错卡死。"),
-            QStringLiteral("是否更换服务器再重试?")))
-        return end(SubmitEnd::Stopped);
-
-    caption(QStringLiteral("上传数据......4"));
-    PictureChoice &questionPicture = draft.pictures[kQuestionPictureSlot];
-    if (questionPicture.flagged && !questionPicture.path.isEmpty())
-        questionPicture.path = questionPicturePath(questionPicture.path);
-
-    const Result<qint64> localId = insertLocalQuestion(*local, question, serverId);
-    if (!localId) {
-        const StepFailure localFailure { kLocalWriteStep, QStringLiteral("写入【本地库】"),
-            localId.error() };
-        QString text = failureText(localFailure);
-        if (serverId) {
-            const Result<void> withdrawn = deleteQuestion(*server, *serverId);
-            if (withdrawn)
-                text += QStringLiteral("\n刚写入【服务器】的这道题已经撤回，两边都没有这道题。");
-            else
-                text += QStringLiteral("\n撤回【服务器】上刚写入的题目也失败了（错误码:%1，%"
-                                       "2）。请让管理员删除服务器 timu 表中编号(id)为 %3 的题目。")
-                            .arg(withdrawn.error().number)
-                            .arg(withdrawn.error().message)
-                            .arg(*serverId);
-        }
-        interaction.inform(text + kNothingWritten);
-        return end(SubmitEnd::Failed);
-    }
-    caption(QStringLiteral("上传数据......5"));
-    caption(QStringLiteral("上传数据......6"));
-    caption(QStringLiteral("上传数据......7"));
-    interaction.beep();
-
-    QString text;
-    if (serverId)
-        text = submitSuccessText(question.question);
-    else if (run.localOnly)
-        text = QStringLiteral("成功添加题目【") + question.question
-            + QStringLiteral("】到【本地库】（本次登录只用本地库，不连服务器），记得添加结束时点下"
-                             "【重置题号顺序】按钮再关闭软件。");
-    else
-        text = QStringLiteral("题目【") + question.question
-            + QStringLiteral("】只写入了【本地库】，【服务器】上没有这道题（错误码:%"
-                             "1）。换好服务器后请把这道题在服务器上补上。")
-                  .arg(failure->error.number);
-    caption(text);
-    outcome.sid = QString::number(*localId);
-    draft.id2 = QString::number(*id2);
-    clearForNextQuestion(draft);
-    if (context.stored)
-        context.stored();
-    interaction.inform(text);
-    return end(serverId || run.localOnly ? SubmitEnd::Stored : SubmitEnd::StoredLocally);
+    draft.boxes.timu = preparedQuestion(draft.boxes.timu);
+    const StoredQuestion question = storedQuestion(draft, ready.id2, ready.pictures.bytes);
+    if (const std::optional<SubmitEnd> end = pair.writeServerRow(question))
+        return ended(*end);
+    pair.caption(QStringLiteral("上传数据......3"));
+    if (const std::optional<SubmitEnd> end = pair.writeLocalRow(question))
+        return ended(*end);
+    return ended(pair.report(question, outcome));
 }

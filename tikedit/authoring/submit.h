@@ -10,7 +10,7 @@
 #include <functional>
 
 class Interaction;
-class ServerLink;
+class ServerSession;
 struct AddQuestionVariables;
 struct RunVariables;
 struct Settings;
@@ -33,7 +33,7 @@ struct SubmitContext
 {
     const Settings &settings;
     // Keeps the server connection between submits; nullptr opens one for this submit only.
-    ServerLink *serverLink = nullptr;
+    ServerSession *serverSession = nullptr;
     // Called once the question passed the checks, before anything slow: the window disables
     // Command1 … Command4.
     std::function<void()> disableButtons;

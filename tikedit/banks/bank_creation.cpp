@@ -1,8 +1,10 @@
 #include "banks/bank_creation.h"
 
 #include "data/database.h"
+#include "data/pair_withdrawal.h"
 #include "data/query.h"
 #include "data/server_list.h"
+#include "data/server_session.h"
 #include "data/settings.h"
 #include "interaction/interaction.h"
 #include "signin/bank_notice.h"
@@ -40,10 +42,102 @@ Result<qint64> addLocalBank(Connection &local, const QString &bank)
     return insertRow(local, QStringLiteral("alltype"), { { QStringLiteral("mantype"), bank } });
 }
 
+Result<qint64> addServerBank(Connection &server, const QString &bank, const Settings &settings,
+    const RunVariables &run, const QDateTime &now)
+{
+    return insertRow(server, QStringLiteral("alltype"),
+        {
+            { QStringLiteral("mantype"), bank },
+            { QStringLiteral("openok"), kNewBankState },
+            { QStringLiteral("username"), run.username },
+            { QStringLiteral("stime"), now },
+            { QStringLiteral("buypass"), settings.buypass },
+            { QStringLiteral("candownload"), kNewBankDownloads },
+            { QStringLiteral("buyp"), kNewBankPrice },
+            { QStringLiteral("download"), 0 },
+        });
+}
+
+BankCreationEnd failed(Interaction &interaction, const QString &what, const Error &error)
+{
+    interaction.inform(failureText(what, error) + kNothingWritten);
+    return BankCreationEnd::Failed;
+}
+
+// A session without a server: the local database alone.
+BankCreationEnd createLocalBank(
+    const QString &bank, const Settings &settings, Interaction &interaction)
+{
+    Result<Connection> local = openLocal(settings);
+    if (!local)
+        return failed(interaction, QStringLiteral("打开【本地库】"), local.error());
+    const Result<bool> known = hasBank(*local, bank);
+    if (!known)
+        return failed(interaction, QStringLiteral("在【本地库】查找题库"), known.error());
+    if (*known) {
+        interaction.inform(QStringLiteral("【本地库】已有题库【") + bank
+            + QStringLiteral("】，没有重复创建。（本次登录只用本地库，不连服务器）"));
+        return BankCreationEnd::Exists;
+    }
+    if (const Result<qint64> added = addLocalBank(*local, bank); !added)
+        return failed(interaction, QStringLiteral("写入【本地库】"), added.error());
+    interaction.inform(QStringLiteral("【本地库】题库【") + bank
+        + QStringLiteral("】已创建成功！（本次登录只用本地库，不连服务器，服务器上没有创建）"));
+    return BankCreationEnd::Created;
+}
+
+struct PairRequest
+{
+    QString bank;
+    QString address;
+    const Settings &settings;
+    const RunVariables &run;
+    QDateTime now;
+};
+
+// The server row first, then the local one when the local database lacks the bank; a failed
+// local row withdraws the server row, so a retry starts from nothing.
+BankCreationEnd writeBankPair(
+    const PairRequest &request, Connection &local, ServerSession &session, Interaction &interaction)
+{
+    const QString &bank = request.bank;
+    const Result<bool> onServer = session.write<bool>(request.settings, request.address,
+        [&](Connection &server) { return hasBank(server, bank); });
+    if (!onServer)
+        return failed(interaction, QStringLiteral("在【服务器】查找题库"), onServer.error());
+    if (*onServer) {
+        interaction.inform(QStringLiteral("【服务器】上已有题库【") + bank
+            + QStringLiteral("】，没有重复创建，两边数据库都没有改动。"));
+        return BankCreationEnd::Exists;
+    }
+    const Result<bool> onLocal = hasBank(local, bank);
+    if (!onLocal)
+        return failed(interaction, QStringLiteral("在【本地库】查找题库"), onLocal.error());
+    const Result<qint64> serverId
+        = session.write<qint64>(request.settings, request.address, [&](Connection &server) {
+              return addServerBank(server, bank, request.settings, request.run, request.now);
+          });
+    if (!serverId)
+        return failed(interaction, QStringLiteral("写入【服务器】"), serverId.error());
+    if (!*onLocal) {
+        if (const Result<qint64> added = addLocalBank(local, bank); !added) {
+            interaction.inform(failureText(QStringLiteral("写入【本地库】"), added.error())
+                + QLatin1Char('\n')
+                + withdrawServerRows(session, request.settings, request.address,
+                    { QStringLiteral("alltype"), { *serverId }, QStringLiteral("题库") })
+                + kNothingWritten);
+            return BankCreationEnd::Failed;
+        }
+    }
+    interaction.inform(QStringLiteral("【本地库+服务器】题库【") + bank
+        + QStringLiteral("】已创建成功！(已有不会重复创建)"));
+    return BankCreationEnd::Created;
+}
+
 } // namespace
 
 BankCreation createBank(const QString &bankBox, const QString &serverBox, const Settings &settings,
-    const RunVariables &run, Interaction &interaction, const QDateTime &now)
+    const RunVariables &run, Interaction &interaction, ServerSession *session, const QDateTime &now)
 {
     BankCreation creation;
     const QString bank = bankBox;
@@ -59,104 +153,25 @@ BankCreation createBank(const QString &bankBox, const QString &serverBox, const 
         creation.end = BankCreationEnd::Declined;
         return creation;
     }
-    creation.end = BankCreationEnd::Failed;
-
-    Result<Connection> local = openLocal(settings);
     if (run.localOnly) {
-        if (!local) {
-            interaction.inform(
-                failureText(QStringLiteral("打开【本地库】"), local.error()) + kNothingWritten);
-            return creation;
-        }
-        const Result<bool> known = hasBank(*local, bank);
-        if (!known) {
-            interaction.inform(failureText(QStringLiteral("在【本地库】查找题库"), known.error())
-                + kNothingWritten);
-            return creation;
-        }
-        if (*known) {
-            interaction.inform(QStringLiteral("【本地库】已有题库【") + bank
-                + QStringLiteral("】，没有重复创建。（本次登录只用本地库，不连服务器）"));
-            creation.end = BankCreationEnd::Exists;
-            return creation;
-        }
-        if (const Result<qint64> added = addLocalBank(*local, bank); !added) {
-            interaction.inform(
-                failureText(QStringLiteral("写入【本地库】"), added.error()) + kNothingWritten);
-            return creation;
-        }
-        interaction.inform(QStringLiteral("【本地库】题库【") + bank
-            + QStringLiteral("】已创建成功！（本次登录只用本地库，不连服务器，服务器上没有创建）"));
-        creation.end = BankCreationEnd::Created;
+        creation.end = createLocalBank(bank, settings, interaction);
         return creation;
     }
 
     creation.download = chooseServer(serverBox, run.servers);
     sendBankNotice(settings, run, bank, now);
+    Result<Connection> local = openLocal(settings);
     if (!local) {
-        interaction.inform(
-            failureText(QStringLiteral("打开【本地库】"), local.error()) + kNothingWritten);
+        creation.end = failed(interaction, QStringLiteral("打开【本地库】"), local.error());
         return creation;
     }
-    Result<Connection> server = openServer(settings, creation.download);
-    if (!server) {
-        interaction.inform(
-            failureText(QStringLiteral("连接【服务器】"), server.error()) + kNothingWritten);
+    ServerSession oneShot;
+    ServerSession &used = session ? *session : oneShot;
+    if (const Result<ServerSession::Use> use = used.open(settings, creation.download); !use) {
+        creation.end = failed(interaction, QStringLiteral("连接【服务器】"), use.error());
         return creation;
     }
-    const Result<bool> onServer = hasBank(*server, bank);
-    if (!onServer) {
-        interaction.inform(failureText(QStringLiteral("在【服务器】查找题库"), onServer.error())
-            + kNothingWritten);
-        return creation;
-    }
-    if (*onServer) {
-        creation.end = BankCreationEnd::Exists;
-        return creation;
-    }
-    const Result<bool> onLocal = hasBank(*local, bank);
-    if (!onLocal) {
-        interaction.inform(
-            failureText(QStringLiteral("在【本地库】查找题库"), onLocal.error()) + kNothingWritten);
-        return creation;
-    }
-
-    const Result<qint64> serverId = insertRow(*server, QStringLiteral("alltype"),
-        {
-            { QStringLiteral("mantype"), bank },
-            { QStringLiteral("openok"), kNewBankState },
-            { QStringLiteral("username"), run.username },
-            { QStringLiteral("stime"), now },
-            { QStringLiteral("buypass"), settings.buypass },
-            { QStringLiteral("candownload"), kNewBankDownloads },
-            { QStringLiteral("buyp"), kNewBankPrice },
-            { QStringLiteral("download"), 0 },
-        });
-    if (!serverId) {
-        interaction.inform(
-            failureText(QStringLiteral("写入【服务器】"), serverId.error()) + kNothingWritten);
-        return creation;
-    }
-    if (!*onLocal) {
-        if (const Result<qint64> added = addLocalBank(*local, bank); !added) {
-            QString text = failureText(QStringLiteral("写入【本地库】"), added.error());
-            const Result<int> withdrawn = execute(
-                *server, QStringLiteral("DELETE FROM alltype WHERE id = ?"), { *serverId });
-            if (withdrawn)
-                text += QStringLiteral("\n刚写入【服务器】的题库已经撤回。") + kNothingWritten;
-            else
-                text += QStringLiteral(
-                    "\n撤回【服务器】上刚写入的题库也失败了（错误码:%1，%2）。请让管理员删除服务器 "
-                    "alltype 表中编号(id)为 %3 的题库后再创建。")
-                            .arg(withdrawn.error().number)
-                            .arg(withdrawn.error().message)
-                            .arg(*serverId);
-            interaction.inform(text);
-            return creation;
-        }
-    }
-    interaction.inform(QStringLiteral("【本地库+服务器】题库【") + bank
-        + QStringLiteral("】已创建成功！(已有不会重复创建)"));
-    creation.end = BankCreationEnd::Created;
+    creation.end
+        = writeBankPair({ bank, creation.download, settings, run, now }, *local, used, interaction);
     return creation;
 }

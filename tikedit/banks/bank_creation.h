@@ -4,6 +4,7 @@
 #include <QString>
 
 class Interaction;
+class ServerSession;
 struct RunVariables;
 struct Settings;
 
@@ -24,7 +25,8 @@ struct BankCreation
 // "创建": after a Yes, sends the website notice and, unless the server already has a bank of
 // that exact name, adds it to the server and (when missing there) to the local database, the
 // server row first. If the local row fails the server row is deleted again, so a retry works.
-// A local-only session writes the local database only and says so.
+// A local-only session writes the local database only and says so. session: the window's kept
+// server connection; nullptr opens one for this creation only.
 BankCreation createBank(const QString &bankBox, const QString &serverBox, const Settings &settings,
-    const RunVariables &run, Interaction &interaction,
+    const RunVariables &run, Interaction &interaction, ServerSession *session = nullptr,
     const QDateTime &now = QDateTime::currentDateTime());

@@ -96,7 +96,7 @@ const QString &Form11::sid() const
 void Form11::createBank()
 {
     const BankCreation creation = ::createBank(m_ui->Combo1->currentText(),
-        m_ui->Combo3->currentText(), m_settings, m_run, *m_interaction);
+        m_ui->Combo3->currentText(), m_settings, m_run, *m_interaction, &m_serverLink);
     if (!creation.download.isEmpty())
         m_variables.download = creation.download;
 }

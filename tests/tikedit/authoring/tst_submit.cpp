@@ -1,8 +1,8 @@
 #include "authoring/add_question_opening.h"
-#include "authoring/server_link.h"
 #include "authoring/submit.h"
 #include "data/database.h"
 #include "data/query.h"
+#include "data/server_session.h"
 #include "error_text.h"
 #include "postgres_fixture.h"
 #include "signin/run_variables.h"
@@ -88,7 +88,7 @@ private slots:
 
 private:
     QuestionDraft draft() const;
-    SubmitOutcome submit(QuestionDraft &draft, ServerLink *link = nullptr);
+    SubmitOutcome submit(QuestionDraft &draft, ServerSession *session = nullptr);
     Connection &server() { return *m_server; }
     Connection &local() { return *m_local; }
     bool usePostgres();
@@ -162,9 +162,9 @@ QuestionDraft SubmitTest::draft() const
     return draft;
 }
 
-SubmitOutcome SubmitTest::submit(QuestionDraft &draft, ServerLink *link)
+SubmitOutcome SubmitTest::submit(QuestionDraft &draft, ServerSession *session)
 {
-    const SubmitContext context { m_settings, link, [this] { ++m_disabled; },
+    const SubmitContext context { m_settings, session, [this] { ++m_disabled; },
         [this] { ++m_stored; }, {} };
     return submitQuestion(draft, m_variables, m_run, context, m_dialogs);
 }
@@ -545,7 +545,7 @@ void SubmitTest::localFailureWithdrawsTheServerRow()
     QCOMPARE(outcome.end, SubmitEnd::Failed);
     QVERIFY(outcome.buttonsDisabled);
     QVERIFY(outcome.sid.isEmpty());
-    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("已经撤回")),
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("已撤回")),
         qPrintable(m_dialogs.lastMessage()));
     QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("disk is full")));
     QVERIFY(questions(server()).isEmpty());
@@ -600,8 +600,8 @@ void SubmitTest::unreachableServer()
     if (ignoreErrors)
         m_dialogs.expectYesNo(stop);
     m_dialogs.expectInform(ignoreErrors && stop ? 0 : 1);
-    ServerLink link;
-    const SubmitOutcome outcome = submit(d, &link);
+    ServerSession session;
+    const SubmitOutcome outcome = submit(d, &session);
     QVERIFY(m_dialogs.allAnswered());
     const QList<Row> localRows = questions(local());
     if (ignoreErrors) {
@@ -696,9 +696,9 @@ void SubmitTest::postgresPairByteForByte()
     d.boxes.timu = QStringLiteral("O'Neil 说：50%_[x]\\y");
     d.pictures[1] = { true, path };
     d.pictures[7] = { true, m_home->filePath(QStringLiteral("empty.jpg")) };
-    ServerLink link;
+    ServerSession session;
     m_dialogs.expectInform(2);
-    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    QCOMPARE(submit(d, &session).end, SubmitEnd::Stored);
     const Row serverRow = questions(server()).value(0);
     const Row localRow = questions(local()).value(0);
     for (const Row &row : { serverRow, localRow }) {
@@ -716,7 +716,7 @@ void SubmitTest::postgresPairByteForByte()
     d.boxes.timu = QStringLiteral("第二题");
     d.boxes.answer = QStringLiteral("A");
     d.boxes.options = { "1", "2", "", "", "", "" };
-    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    QCOMPARE(submit(d, &session).end, SubmitEnd::Stored);
     QCOMPARE(questions(server()).value(1).integer("id2"), 9);
 }
 
@@ -724,10 +724,10 @@ void SubmitTest::keptLinkReconnectsAfterTheServerDroppedIt()
 {
     if (!usePostgres())
         return;
-    ServerLink link;
+    ServerSession session;
     QuestionDraft d = draft();
     m_dialogs.expectInform(2);
-    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    QCOMPARE(submit(d, &session).end, SubmitEnd::Stored);
     // The server ends every other session of the database, the kept one among them.
     QVERIFY(selectRows(server(),
         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
@@ -736,7 +736,7 @@ void SubmitTest::keptLinkReconnectsAfterTheServerDroppedIt()
     d.boxes.timu = QStringLiteral("断线后的题");
     d.boxes.answer = QStringLiteral("A");
     d.boxes.options = { "1", "2", "", "", "", "" };
-    QCOMPARE(submit(d, &link).end, SubmitEnd::Stored);
+    QCOMPARE(submit(d, &session).end, SubmitEnd::Stored);
     QCOMPARE(questions(server()).size(), 2);
     QCOMPARE(questions(local()).size(), 2);
     QVERIFY(m_dialogs.allAnswered());

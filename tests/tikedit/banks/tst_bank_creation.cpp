@@ -181,8 +181,10 @@ void BankCreationTest::bankOnServerWritesNothing()
                 .ok());
     m_noticesSent = 1;
     m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     QCOMPARE(create(QStringLiteral("旧库")).end, BankCreationEnd::Exists);
-    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("【服务器】上已有题库【旧库】")),
+        qPrintable(m_dialogs.lastMessage()));
     QCOMPARE(banks(*m_server).size(), 1);
     QVERIFY(banks(*m_local).isEmpty()); // even though the local database lacks it
 }
@@ -214,6 +216,7 @@ void BankCreationTest::namesMatchExactly()
         QCOMPARE(create(name).end, BankCreationEnd::Created);
     }
     m_dialogs.expectYesNo(true);
+    m_dialogs.expectInform();
     QCOMPARE(create(QStringLiteral("O'Neil")).end, BankCreationEnd::Exists);
     QCOMPARE(banks(*m_server).size(), 4);
     QCOMPARE(banks(*m_local).size(), 3);
@@ -229,7 +232,7 @@ void BankCreationTest::localFailureWithdrawsTheServerRow()
     m_dialogs.expectYesNo(true);
     m_dialogs.expectInform();
     QCOMPARE(create(QStringLiteral("新库")).end, BankCreationEnd::Failed);
-    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("已经撤回")),
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("已撤回")),
         qPrintable(m_dialogs.lastMessage()));
     QVERIFY(banks(*m_server).isEmpty());
 

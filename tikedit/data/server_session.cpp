@@ -1,8 +1,8 @@
-#include "authoring/server_link.h"
+#include "data/server_session.h"
 
 #include "data/settings.h"
 
-Result<ServerLink::Use> ServerLink::open(const Settings &settings, const QString &address)
+Result<ServerSession::Use> ServerSession::open(const Settings &settings, const QString &address)
 {
     const QString key = settings.serverTemplate + QLatin1Char('\n') + settings.serverLogin
         + QLatin1Char('\n') + address;
@@ -17,8 +17,9 @@ Result<ServerLink::Use> ServerLink::open(const Settings &settings, const QString
     return Use { &*m_connection, false };
 }
 
-void ServerLink::drop()
+void ServerSession::drop()
 {
     m_connection.reset();
     m_key.clear();
+    m_served = false;
 }
