@@ -14,22 +14,19 @@
 #include "tools/text_tool.h"
 #include "tools/waveform_tool.h"
 #include "tools/xor_shape_tool.h"
+#include "tools/zoom_tool.h"
 
 #include <QLocale>
 
-namespace {
-
-// Makes a tool, keeps it in the table and hands back its own type.
 template <typename T, typename... Arguments>
-T *add(std::map<Tool, std::unique_ptr<CanvasTool>> &tools, Tool code, Arguments &&...arguments)
+T *ToolMachine::add(Tool tool, Arguments &&...arguments)
 {
-    auto tool = std::make_unique<T>(std::forward<Arguments>(arguments)...);
-    T *kept = tool.get();
-    tools[code] = std::move(tool);
+    auto made = std::make_unique<T>(
+        static_cast<ToolContext &>(*this), std::forward<Arguments>(arguments)...);
+    T *kept = made.get();
+    m_tools.push_back({ tool, std::move(made) });
     return kept;
 }
-
-} // namespace
 
 ToolMachine::ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent)
     : QObject(parent)
@@ -37,21 +34,22 @@ ToolMachine::ToolMachine(Surface &canvas, UndoHistory &history, QObject *parent)
     , m_history(history)
 {
     m_canvas.setUndoHistory(&m_history);
-    add<PenTool>(m_tools, Tool::Pen, *this);
-    m_eraser = add<EraserTool>(m_tools, Tool::Eraser, *this);
-    add<FillTool>(m_tools, Tool::Fill, *this);
-    add<XorShapeTool>(m_tools, Tool::Line, *this, Surface::LineForm::Segment);
-    add<XorShapeTool>(m_tools, Tool::Rectangle, *this, Surface::LineForm::Box);
-    add<CircleTool>(m_tools, Tool::Circle, *this);
-    add<TextTool>(m_tools, Tool::Text, *this);
-    add<WaveformTool>(m_tools, Tool::Waveform, *this);
-    add<MoveTool>(m_tools, Tool::Move, *this);
-    m_spray = add<SprayTool>(m_tools, Tool::Spray, m_canvas);
-    add<RoundRectTool>(m_tools, Tool::RoundRect, *this);
-    add<PickerTool>(m_tools, Tool::Picker, *this);
-    m_polygon = add<PolygonTool>(m_tools, Tool::Polygon, *this);
-    m_stamp = add<StampTool>(m_tools, Tool::Stamp, *this);
-    m_selection = add<SelectionTool>(m_tools, Tool::Selection, *this);
+    m_stamp = add<StampTool>(Tool::Stamp);
+    add<PenTool>(Tool::Pen);
+    add<EraserTool>(Tool::Eraser);
+    add<FillTool>(Tool::Fill);
+    add<XorShapeTool>(Tool::Line, Surface::LineForm::Segment);
+    add<XorShapeTool>(Tool::Rectangle, Surface::LineForm::Box);
+    add<CircleTool>(Tool::Circle);
+    add<TextTool>(Tool::Text);
+    add<WaveformTool>(Tool::Waveform);
+    add<ZoomTool>(Tool::Zoom);
+    m_selection = add<SelectionTool>(Tool::Selection);
+    m_spray = add<SprayTool>(Tool::Spray);
+    add<RoundRectTool>(Tool::RoundRect);
+    add<PickerTool>(Tool::Picker);
+    add<PolygonTool>(Tool::Polygon);
+    add<MoveTool>(Tool::Move);
 }
 
 ToolMachine::~ToolMachine()
@@ -59,10 +57,35 @@ ToolMachine::~ToolMachine()
     m_canvas.setUndoHistory(nullptr);
 }
 
+QList<ToolMachine::ToolBoxButton> ToolMachine::toolBox() const
+{
+    QList<ToolBoxButton> buttons;
+    for (const Entry &entry : m_tools)
+        if (entry.handler->button().inToolBox())
+            buttons.append({ entry.tool, entry.handler->button() });
+    return buttons;
+}
+
+const CanvasTool *ToolMachine::toolFor(Tool tool) const
+{
+    for (const Entry &entry : m_tools)
+        if (entry.tool == tool)
+            return entry.handler.get();
+    return nullptr;
+}
+
 CanvasTool *ToolMachine::current() const
 {
-    const auto found = m_tools.find(m_tool);
-    return found == m_tools.end() ? nullptr : found->second.get();
+    for (const Entry &entry : m_tools)
+        if (entry.tool == m_tool)
+            return entry.handler.get();
+    return nullptr;
+}
+
+void ToolMachine::paintOverlays(QPainter &painter) const
+{
+    for (const Entry &entry : m_tools)
+        entry.handler->paintOverlay(painter);
 }
 
 QString ToolMachine::positionText(QPointF at)
@@ -75,7 +98,8 @@ QString ToolMachine::positionText(QPointF at)
 void ToolMachine::chooseTool(Tool tool)
 {
     m_tool = tool;
-    emit statusTextChanged(toolStatusText(tool));
+    const CanvasTool *chosen = toolFor(tool);
+    emit statusTextChanged(chosen ? chosen->button().statusText : QString());
     if (tool != Tool::Eraser)
         emit cursorChanged(Qt::ArrowCursor);
     if (tool == Tool::Pen) {
@@ -97,7 +121,7 @@ void ToolMachine::chooseStamp()
 {
     m_tool = Tool::Stamp;
     m_stamp->show();
-    emit statusTextChanged(toolStatusText(Tool::Stamp));
+    emit statusTextChanged(m_stamp->button().statusText);
 }
 
 void ToolMachine::setPrimaryColour(const QColor &colour)
@@ -202,11 +226,6 @@ QRect ToolMachine::selectionRegion() const
     return m_selection->region();
 }
 
-const std::array<QLineF, 4> &ToolMachine::selectionEdges() const
-{
-    return m_selection->edges();
-}
-
 void ToolMachine::armStamp(const QImage &preview)
 {
     m_stamp->arm(preview);
@@ -215,44 +234,4 @@ void ToolMachine::armStamp(const QImage &preview)
 bool ToolMachine::placing() const
 {
     return m_stamp->placing();
-}
-
-bool ToolMachine::stampVisible() const
-{
-    return m_stamp->visible();
-}
-
-QRect ToolMachine::stampRect() const
-{
-    return m_stamp->rect();
-}
-
-const QImage &ToolMachine::stamp() const
-{
-    return m_stamp->stamp();
-}
-
-bool ToolMachine::eraserVisible() const
-{
-    return m_eraser->squareVisible();
-}
-
-QRectF ToolMachine::eraserSquare() const
-{
-    return m_eraser->square();
-}
-
-bool ToolMachine::rubberVisible() const
-{
-    return m_polygon->rubberVisible();
-}
-
-QLineF ToolMachine::rubberLine() const
-{
-    return m_polygon->rubberLine();
-}
-
-QColor ToolMachine::rubberColour() const
-{
-    return m_polygon->rubberColour();
 }

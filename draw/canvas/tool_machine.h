@@ -1,31 +1,31 @@
 #pragma once
 
 #include "surface.h"
-#include "tool_codes.h"
+#include "tools/tool_button.h"
+#include "tools/tool_context.h"
 #include "undo_history.h"
 
-#include <QLineF>
+#include <QList>
 #include <QObject>
 
-#include <array>
-#include <map>
 #include <memory>
+#include <vector>
 
 class CanvasTool;
-class EraserTool;
-class PolygonTool;
+class QPainter;
 class SelectionTool;
 class SprayTool;
 class StampTool;
 
-// The canvas's tools: the table of tools (one class each, in tools/), the colours and line width
-// they share, and the undo step each press begins. It takes the canvas's mouse events in canvas
-// pixels and hands them to the current tool. It needs no window, so tests drive it directly.
+// The canvas's tools: the table of tools (one class each, in tools/, each with its own button
+// data), the colours and line width they share, and the undo step each press begins. It takes
+// the canvas's mouse events in canvas pixels and hands them to the current tool, and is the
+// tools' context. It needs no window, so tests drive it directly.
 //
 // Every press on the canvas begins an undo step and then runs the tool; a press on the armed
 // component stamp prints the stamp instead. Things that need a window (the text and waveform
-// windows, moving the canvas widget) are asked for by signals.
-class ToolMachine : public QObject
+// windows, moving the canvas widget, the pointer, repainting) are asked for by signals.
+class ToolMachine : public QObject, private ToolContext
 {
     Q_OBJECT
 public:
@@ -34,14 +34,25 @@ public:
     ~ToolMachine() override;
 
     Tool tool() const { return m_tool; }
-    Surface &canvas() { return m_canvas; }
+    Surface &canvas() override { return m_canvas; }
+
+    // One button of the tool box.
+    struct ToolBoxButton
+    {
+        Tool tool;
+        ToolButton button;
+    };
+    // The fourteen tool-box buttons, in button order.
+    QList<ToolBoxButton> toolBox() const;
+    // The object of a tool, for reading its state; null for Tool::None.
+    const CanvasTool *toolFor(Tool tool) const;
 
     // A tool-box button: the tool, its status text, the arrow pointer (the eraser keeps the
     // pointer); the pen also goes back to the first line width.
     void chooseTool(Tool tool);
-    // The canvas-move menu item: tool 10 with the four-headed pointer; the status stays.
+    // The canvas-move menu item: the move with the four-headed pointer; the status stays.
     void chooseMove();
-    // The component button: tool 15 and the (still empty) stamp shown on the canvas.
+    // The component button: the stamp, shown (still empty) on the canvas.
     void chooseStamp();
 
     void press(QPointF at, Qt::MouseButton button);
@@ -53,6 +64,10 @@ public:
     void sprayTick();
     bool spraying() const;
     void setRandomSeed(quint32 seed);
+
+    // What the tools show over the drawing (stamp, eraser square, selection edges, polygon
+    // rubber line), in canvas pixels.
+    void paintOverlays(QPainter &painter) const;
 
     // Undoes the newest step; nothing when there is none. Tool and colours stay.
     void undo();
@@ -70,30 +85,16 @@ public:
     // follows the pointer.
     void armStamp(const QImage &preview);
     bool placing() const;
-    bool stampVisible() const;
-    QRect stampRect() const;
-    const QImage &stamp() const;
 
     QColor primaryColour() const { return m_primary; }
     QColor secondaryColour() const { return m_secondary; }
-    void setPrimaryColour(const QColor &colour);
-    void setSecondaryColour(const QColor &colour);
-    // The border colour of the fill: the drawing colour of the last finished pen stroke, line,
-    // rectangle or circle.
-    QColor lastColour() const { return m_lastColour; }
-    void setLastColour(const QColor &colour) { m_lastColour = colour; }
+    void setPrimaryColour(const QColor &colour) override;
+    void setSecondaryColour(const QColor &colour) override;
+    QColor lastColour() const override { return m_lastColour; }
+    void setLastColour(const QColor &colour) override { m_lastColour = colour; }
 
-    // The line-width list position, counted from 0; the pen width is position + 1.
-    int widthPosition() const { return m_widthPosition; }
+    int widthPosition() const override { return m_widthPosition; }
     void setWidthPosition(int position);
-
-    bool eraserVisible() const;
-    QRectF eraserSquare() const;
-    // Edges 1–4 of the selection rectangle; all (0, 0) until the first selection drag.
-    const std::array<QLineF, 4> &selectionEdges() const;
-    bool rubberVisible() const;
-    QLineF rubberLine() const;
-    QColor rubberColour() const;
 
     // "当前鼠标位置 X=12，Y=7": the pointer read-out of the status bar.
     static QString positionText(QPointF at);
@@ -104,7 +105,7 @@ signals:
     void cursorChanged(Qt::CursorShape shape);
     void coloursChanged();
     void widthPositionChanged(int position);
-    // The eraser square, selection edges, rubber line or stamp changed.
+    // What the tools paint over the drawing changed.
     void overlaysChanged();
     // A text-tool press: the current point is set; the text window should show.
     void textRequested();
@@ -114,7 +115,15 @@ signals:
     void canvasMoveRequested(QPointF delta);
 
 private:
-    // The current tool; none for the zoom and before any choice.
+    void requestRepaint() override { emit overlaysChanged(); }
+    void setCursor(Qt::CursorShape shape) override { emit cursorChanged(shape); }
+    void openTextWindow() override { emit textRequested(); }
+    void openWaveformWindow(QPointF at) override { emit waveformRequested(at); }
+    void moveCanvas(QPointF delta) override { emit canvasMoveRequested(delta); }
+
+    // Makes a tool, keeps it in the table and hands back its own type.
+    template <typename T, typename... Arguments> T *add(Tool tool, Arguments &&...arguments);
+    // The current tool; none before any choice.
     CanvasTool *current() const;
 
     Surface &m_canvas;
@@ -126,11 +135,16 @@ private:
     QColor m_lastColour = Qt::black;
     int m_widthPosition = 0;
 
-    std::map<Tool, std::unique_ptr<CanvasTool>> m_tools;
-    // The tools whose state the canvas widget and the commands read.
-    EraserTool *m_eraser = nullptr;
+    struct Entry
+    {
+        Tool tool;
+        std::unique_ptr<CanvasTool> handler;
+    };
+    // In tool-box order, the stamp first: the overlays are painted in this order, so the
+    // stamp lies under the others.
+    std::vector<Entry> m_tools;
+    // The tools the machine's own commands reach.
     SprayTool *m_spray = nullptr;
-    PolygonTool *m_polygon = nullptr;
     SelectionTool *m_selection = nullptr;
     StampTool *m_stamp = nullptr;
 };

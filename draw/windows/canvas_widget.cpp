@@ -33,39 +33,7 @@ void CanvasWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.drawImage(event->rect(), m_surface.image(), event->rect());
 
-    if (m_tools.stampVisible()) {
-        // The stamp shows what a press will print: white is transparent. It follows the pointer,
-        // so it is converted only when the tools change it.
-        const QImage &stamp = m_tools.stamp();
-        if (stamp.cacheKey() != m_shownStampKey) {
-            m_shownStamp = whiteAsTransparent(stamp);
-            m_shownStampKey = stamp.cacheKey();
-        }
-        painter.drawImage(m_tools.stampRect().topLeft(), m_shownStamp);
-        painter.setPen(QPen(QColor(33, 110, 200), 1, Qt::DashLine));
-        painter.drawRect(m_tools.stampRect().adjusted(0, 0, -1, -1));
-    }
-    if (m_tools.eraserVisible()) {
-        // Black dots on white, so the square shows on dark pictures too.
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(m_tools.eraserSquare());
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(m_tools.eraserSquare());
-    }
-    // Black dashes over a white line show on any picture.
-    for (const QLineF &edge : m_tools.selectionEdges()) {
-        if (edge.p1() == edge.p2())
-            continue;
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawLine(edge);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(edge);
-    }
-    if (m_tools.rubberVisible()) {
-        painter.setPen(QPen(m_tools.rubberColour(), 1));
-        painter.drawLine(m_tools.rubberLine());
-    }
+    m_tools.paintOverlays(painter);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent *event)

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 class Surface;
 class ToolMachine;
 
-// The canvas `picture1`: shows the Surface and, on top of it, what the tools keep as overlays
-// (eraser square, selection edges, polygon rubber line, component stamp), and hands the mouse
-// to the tool machine in canvas pixels. It takes the surface's size.
+// The canvas `picture1`: shows the Surface and, on top of it, what the tools paint over it,
+// and hands the mouse to the tool machine in canvas pixels. It takes the surface's size.
 class CanvasWidget : public QWidget
 {
     Q_OBJECT
@@ -28,6 +26,4 @@ protected:
 private:
     Surface &m_surface;
     ToolMachine &m_tools;
-    QImage m_shownStamp; // the tools' stamp as painted
-    qint64 m_shownStampKey = 0;
 };

@@ -222,13 +222,14 @@ void MainFrame::buildToolbars()
     m_toolGroup = new QActionGroup(this);
     m_toolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     n = 0;
-    for (const ToolButton &button : toolButtons()) {
-        QAction *action = m_toolbar2->addAction(toolbarIcon(button.icon), button.toolTip);
+    for (const ToolMachine::ToolBoxButton &entry : m_tools.toolBox()) {
+        const ToolButton &button = entry.button;
+        QAction *action = m_toolbar2->addAction(toolbarIcon(button.picture), button.toolTip);
         action->setObjectName(QStringLiteral("Toolbar2_button%1").arg(++n));
         action->setToolTip(button.toolTip);
         action->setCheckable(true);
         m_toolGroup->addAction(action);
-        const Tool tool = button.tool;
+        const Tool tool = entry.tool;
         connect(action, &QAction::triggered, this, [this, tool] { chooseToolButton(tool); });
     }
 

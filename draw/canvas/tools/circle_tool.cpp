@@ -1,10 +1,15 @@
 #include "circle_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+CircleTool::CircleTool(ToolContext &context)
+    : RedrawnShapeTool(context,
+        { QStringLiteral("圆/椭圆"), QStringLiteral("绘制圆形"), QStringLiteral("circle") })
+{ }
 
 #include <cmath>
 
 QRect CircleTool::draw(QPointF from, QPointF at)
 {
-    return m_machine.canvas().circle(from, std::hypot(at.x() - from.x(), at.y() - from.y()));
+    return context().canvas().circle(from, std::hypot(at.x() - from.x(), at.y() - from.y()));
 }

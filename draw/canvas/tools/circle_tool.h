@@ -6,7 +6,7 @@
 class CircleTool final : public RedrawnShapeTool
 {
 public:
-    using RedrawnShapeTool::RedrawnShapeTool;
+    explicit CircleTool(ToolContext &context);
 
 protected:
     QRect draw(QPointF from, QPointF at) override;

@@ -2,19 +2,14 @@
 
 #include "canvas_tool.h"
 
-class ToolMachine;
-
 // The fill: a border fill in the drawing colour, bounded by the colour of the last finished
 // shape.
 class FillTool final : public CanvasTool
 {
 public:
-    explicit FillTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    explicit FillTool(ToolContext &context);
 
     void press(QPointF at, Qt::MouseButton button) override;
 
 private:
-    ToolMachine &m_machine;
 };

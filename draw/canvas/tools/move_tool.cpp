@@ -1,6 +1,10 @@
 #include "move_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+MoveTool::MoveTool(ToolContext &context)
+    : CanvasTool(context, {})
+{ }
 
 void MoveTool::press(QPointF at, Qt::MouseButton)
 {
@@ -11,11 +15,11 @@ void MoveTool::press(QPointF at, Qt::MouseButton)
 void MoveTool::move(QPointF at, bool held)
 {
     if (held && m_dragging)
-        emit m_machine.canvasMoveRequested(at - m_start);
+        context().moveCanvas(at - m_start);
 }
 
 void MoveTool::release(QPointF)
 {
-    emit m_machine.cursorChanged(Qt::ArrowCursor);
+    context().setCursor(Qt::ArrowCursor);
     m_dragging = false;
 }

@@ -2,21 +2,16 @@
 
 #include "canvas_tool.h"
 
-class ToolMachine;
-
 // The canvas move: a drag asks to move the canvas widget by the distance from the press.
 class MoveTool final : public CanvasTool
 {
 public:
-    explicit MoveTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    explicit MoveTool(ToolContext &context);
     void press(QPointF at, Qt::MouseButton button) override;
     void move(QPointF at, bool held) override;
     void release(QPointF at) override;
 
 private:
-    ToolMachine &m_machine;
     bool m_dragging = false;
     QPointF m_start;
 };

@@ -1,22 +1,26 @@
 #include "pen_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+PenTool::PenTool(ToolContext &context)
+    : CanvasTool(context, { QStringLiteral("画笔"), QStringLiteral("画笔"), QStringLiteral("pen") })
+{ }
 
 void PenTool::press(QPointF at, Qt::MouseButton)
 {
     m_drawing = true;
-    m_machine.canvas().setCurrentPoint(at);
-    m_machine.canvas().setDrawMode(Surface::DrawMode::Copy);
+    context().canvas().setCurrentPoint(at);
+    context().canvas().setDrawMode(Surface::DrawMode::Copy);
 }
 
 void PenTool::move(QPointF at, bool held)
 {
     if (held && m_drawing)
-        m_machine.canvas().lineTo(at);
+        context().canvas().lineTo(at);
 }
 
 void PenTool::release(QPointF)
 {
-    m_machine.setLastColour(m_machine.canvas().drawColour());
+    context().setLastColour(context().canvas().drawColour());
     m_drawing = false;
 }

@@ -1,14 +1,20 @@
 #include "picker_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+PickerTool::PickerTool(ToolContext &context)
+    : CanvasTool(context,
+        { QStringLiteral("吸管"), QStringLiteral("在图片上选取一种颜色用以画图"),
+            QStringLiteral("picker") })
+{ }
 
 void PickerTool::press(QPointF at, Qt::MouseButton button)
 {
-    const std::optional<QColor> colour = m_machine.canvas().point(at);
+    const std::optional<QColor> colour = context().canvas().point(at);
     if (!colour)
         return;
     if (button == Qt::RightButton)
-        m_machine.setSecondaryColour(*colour);
+        context().setSecondaryColour(*colour);
     else if (button == Qt::LeftButton)
-        m_machine.setPrimaryColour(*colour);
+        context().setPrimaryColour(*colour);
 }

@@ -2,19 +2,14 @@
 
 #include "canvas_tool.h"
 
-class ToolMachine;
-
 // The colour picker: the left button takes the pressed pixel's colour as the primary colour,
 // the right button as the secondary.
 class PickerTool final : public CanvasTool
 {
 public:
-    explicit PickerTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    explicit PickerTool(ToolContext &context);
 
     void press(QPointF at, Qt::MouseButton button) override;
 
 private:
-    ToolMachine &m_machine;
 };

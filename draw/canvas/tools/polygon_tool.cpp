@@ -1,10 +1,18 @@
 #include "polygon_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+#include <QPainter>
+
+PolygonTool::PolygonTool(ToolContext &context)
+    : CanvasTool(context,
+        { QStringLiteral("多边形"), QStringLiteral("绘制多边形，双击结束绘制"),
+            QStringLiteral("polygon") })
+{ }
 
 void PolygonTool::press(QPointF at, Qt::MouseButton)
 {
-    Surface &canvas = m_machine.canvas();
+    Surface &canvas = context().canvas();
     m_rubberColour = canvas.drawColour();
     m_rubber = QLineF(at, at);
     const QPoint vertex = roundedPoint(at);
@@ -17,13 +25,13 @@ void PolygonTool::press(QPointF at, Qt::MouseButton)
         canvas.line(m_lastVertex, at);
     }
     m_lastVertex = vertex;
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
 }
 
 void PolygonTool::stretchRubber(QPointF at)
 {
     m_rubber.setP2(at);
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
 }
 
 void PolygonTool::move(QPointF at, bool)
@@ -41,8 +49,16 @@ void PolygonTool::doubleClick(QPointF)
     // Before any vertex there is no edge to close.
     if (!m_started)
         return;
-    m_machine.canvas().line(m_lastVertex, m_firstVertex);
+    context().canvas().line(m_lastVertex, m_firstVertex);
     m_first = true;
     m_rubberVisible = false;
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
+}
+
+void PolygonTool::paintOverlay(QPainter &painter) const
+{
+    if (!m_rubberVisible)
+        return;
+    painter.setPen(QPen(m_rubberColour, 1));
+    painter.drawLine(m_rubber);
 }

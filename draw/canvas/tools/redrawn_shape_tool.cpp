@@ -1,6 +1,6 @@
 #include "redrawn_shape_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
 
 void RedrawnShapeTool::press(QPointF at, Qt::MouseButton)
 {
@@ -14,7 +14,7 @@ void RedrawnShapeTool::redraw(QPointF at)
     // Only this shape wrote since the press began its undo step, so the step holds the pixels
     // under the previous preview.
     if (!m_preview.isEmpty())
-        m_machine.canvas().restoreStepStart(m_preview);
+        context().canvas().restoreStepStart(m_preview);
     m_preview = draw(m_start, at);
 }
 
@@ -30,7 +30,7 @@ void RedrawnShapeTool::release(QPointF at)
         return;
     m_dragging = false;
     if (drawsOnRelease()) {
-        m_machine.setLastColour(m_machine.canvas().drawColour());
+        context().setLastColour(context().canvas().drawColour());
         redraw(at);
     }
 }

@@ -4,16 +4,12 @@
 
 #include <QRect>
 
-class ToolMachine;
-
 // The base of the circle and the rounded rectangle: every move takes the previous preview off
 // (putting back the pixels the press found there) and draws the shape afresh to the pointer.
 class RedrawnShapeTool : public CanvasTool
 {
 public:
-    explicit RedrawnShapeTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    using CanvasTool::CanvasTool;
 
     void press(QPointF at, Qt::MouseButton button) override;
     void move(QPointF at, bool held) override;
@@ -24,8 +20,6 @@ protected:
     virtual QRect draw(QPointF from, QPointF at) = 0;
     // The shape is finished at the release point.
     virtual bool drawsOnRelease() const = 0;
-
-    ToolMachine &m_machine;
 
 private:
     void redraw(QPointF at);

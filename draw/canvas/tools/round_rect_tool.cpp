@@ -1,8 +1,14 @@
 #include "round_rect_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+RoundRectTool::RoundRectTool(ToolContext &context)
+    : RedrawnShapeTool(context,
+        { QStringLiteral("圆角矩形"), QStringLiteral("绘制圆角矩形"),
+            QStringLiteral("round_rectangle") })
+{ }
 
 QRect RoundRectTool::draw(QPointF from, QPointF at)
 {
-    return m_machine.canvas().roundRect(roundedPoint(from), roundedPoint(at));
+    return context().canvas().roundRect(roundedPoint(from), roundedPoint(at));
 }

@@ -6,7 +6,7 @@
 class RoundRectTool final : public RedrawnShapeTool
 {
 public:
-    using RedrawnShapeTool::RedrawnShapeTool;
+    explicit RoundRectTool(ToolContext &context);
 
 protected:
     QRect draw(QPointF from, QPointF at) override;

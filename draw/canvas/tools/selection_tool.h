@@ -8,19 +8,17 @@
 
 #include <array>
 
-class ToolMachine;
-
 // The rectangular selection and its clipboard: cut, copy and paste.
 class SelectionTool final : public CanvasTool
 {
 public:
-    explicit SelectionTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    explicit SelectionTool(ToolContext &context);
 
     void press(QPointF at, Qt::MouseButton button) override;
     void move(QPointF at, bool held) override;
     void release(QPointF at) override;
+    // The edges in black dashes over a white line, which show on any picture.
+    void paintOverlay(QPainter &painter) const override;
 
     // Each does nothing until a selection was dragged.
     void cut();
@@ -35,7 +33,6 @@ public:
 private:
     void placeEdges(QPointF corner);
 
-    ToolMachine &m_machine;
     bool m_dragging = false;
     QPointF m_corner1, m_corner2;
     bool m_selected = false;

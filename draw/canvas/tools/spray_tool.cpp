@@ -12,8 +12,9 @@ constexpr double kSprayReach = 5;
 
 } // namespace
 
-SprayTool::SprayTool(Surface &canvas)
-    : m_canvas(canvas)
+SprayTool::SprayTool(ToolContext &context)
+    : CanvasTool(
+        context, { QStringLiteral("喷枪"), QStringLiteral("喷枪"), QStringLiteral("spray") })
 {
     m_timer.setObjectName(QStringLiteral("sprayTimer"));
     m_timer.setInterval(kSprayInterval);
@@ -46,12 +47,13 @@ void SprayTool::release(QPointF)
 
 void SprayTool::tick()
 {
-    m_canvas.setPenWidth(1);
+    Surface &canvas = context().canvas();
+    canvas.setPenWidth(1);
     for (int i = -3; i <= 3; ++i) {
         for (int j = -3; j <= 3; ++j) {
             const double r1 = m_random.generateDouble();
             const double r2 = m_random.generateDouble();
-            m_canvas.setPixel(
+            canvas.setPixel(
                 QPointF(m_centre.x() + i * r1 * kSprayReach, m_centre.y() + j * r2 * kSprayReach));
         }
     }

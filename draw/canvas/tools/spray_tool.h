@@ -5,13 +5,11 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-class Surface;
-
 // The spray: while pressed, a timer scatters bursts of one-pixel dots around the pointer.
 class SprayTool final : public CanvasTool
 {
 public:
-    explicit SprayTool(Surface &canvas);
+    explicit SprayTool(ToolContext &context);
 
     void press(QPointF at, Qt::MouseButton button) override;
     void move(QPointF at, bool held) override;
@@ -26,7 +24,6 @@ private:
     // Restarts the timer with the burst centred at `at`.
     void aim(QPointF at);
 
-    Surface &m_canvas;
     QTimer m_timer;
     QRandomGenerator m_random { QRandomGenerator::securelySeeded() };
     QPointF m_centre;

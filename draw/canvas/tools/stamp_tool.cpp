@@ -1,13 +1,41 @@
 #include "stamp_tool.h"
 
 #include "canvas/stamp_geometry.h"
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
 
-StampTool::StampTool(ToolMachine &machine)
-    : m_machine(machine)
-    , m_stamp(kStampSize, QImage::Format_RGB32)
+#include <QPainter>
+
+namespace {
+
+QImage whiteStamp()
 {
-    m_stamp.fill(Qt::white);
+    QImage stamp(kStampSize, QImage::Format_RGB32);
+    stamp.fill(Qt::white);
+    return stamp;
+}
+
+} // namespace
+
+StampTool::StampTool(ToolContext &context)
+    : CanvasTool(context, { {}, QStringLiteral("在图片上插入元器件"), {} })
+{
+    setStamp(whiteStamp());
+}
+
+void StampTool::setStamp(const QImage &stamp)
+{
+    m_stamp = stamp;
+    m_shown = whiteAsTransparent(stamp);
+}
+
+void StampTool::paintOverlay(QPainter &painter) const
+{
+    if (!m_visible)
+        return;
+    painter.drawImage(rect().topLeft(), m_shown);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(33, 110, 200), 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void StampTool::move(QPointF at, bool)
@@ -16,35 +44,35 @@ void StampTool::move(QPointF at, bool)
         return;
     m_at = roundedPoint(at) - QPoint(kStampOffset, kStampOffset);
     m_pointer = QPointF(at.x(), roundHalfEven(at.y()));
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
 }
 
 void StampTool::cancel()
 {
     m_placing = false;
     m_visible = false;
-    m_stamp.fill(Qt::white);
-    emit m_machine.overlaysChanged();
+    setStamp(whiteStamp());
+    context().requestRepaint();
 }
 
 void StampTool::show()
 {
     m_visible = true;
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
 }
 
 void StampTool::arm(const QImage &preview)
 {
     Surface stamp(preview.size().expandedTo(kStampSize));
     stamp.transparentCopy(preview, preview.rect(), QPoint(0, 0));
-    m_stamp = stamp.image();
+    setStamp(stamp.image());
     m_placing = true;
-    emit m_machine.overlaysChanged();
+    context().requestRepaint();
 }
 
 void StampTool::print()
 {
-    m_machine.canvas().transparentCopy(m_stamp, m_stamp.rect(),
+    context().canvas().transparentCopy(m_stamp, m_stamp.rect(),
         QPoint(roundHalfEven(m_pointer.x() - kStampOffset), int(m_pointer.y()) - kStampOffset));
     cancel();
 }

@@ -6,20 +6,21 @@
 #include <QPoint>
 #include <QRect>
 
-class ToolMachine;
-
 // The component stamp: once armed with the component window's preview it hangs under the
 // pointer; a press on it prints it (white is transparent) and takes it off the canvas.
 class StampTool final : public CanvasTool
 {
 public:
-    explicit StampTool(ToolMachine &machine);
+    explicit StampTool(ToolContext &context);
 
     // Presses beside the stamp print nothing; a press on it reaches print() instead.
     void press(QPointF, Qt::MouseButton) override { }
     void move(QPointF at, bool held) override;
+    // The stamp, white as transparent, in a dashed box.
+    void paintOverlay(QPainter &painter) const override;
+
     // The stamp leaves the canvas and is emptied.
-    void cancel() override;
+    void cancel();
 
     // The stamp shows on the canvas, still empty until armed.
     void show();
@@ -34,8 +35,11 @@ public:
     const QImage &stamp() const { return m_stamp; }
 
 private:
-    ToolMachine &m_machine;
+    void setStamp(const QImage &stamp);
+
     QImage m_stamp;
+    // The stamp as painted, converted once per change since it follows the pointer.
+    QImage m_shown;
     QPoint m_at;
     bool m_visible = false;
     bool m_placing = false;

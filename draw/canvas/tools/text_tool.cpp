@@ -1,9 +1,14 @@
 #include "text_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
+
+TextTool::TextTool(ToolContext &context)
+    : CanvasTool(
+        context, { QStringLiteral("字符"), QStringLiteral("插入文本"), QStringLiteral("text") })
+{ }
 
 void TextTool::press(QPointF at, Qt::MouseButton)
 {
-    m_machine.canvas().setCurrentPoint(at);
-    emit m_machine.textRequested();
+    context().canvas().setCurrentPoint(at);
+    context().openTextWindow();
 }

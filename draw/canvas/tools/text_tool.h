@@ -2,17 +2,12 @@
 
 #include "canvas_tool.h"
 
-class ToolMachine;
-
 // The text: the press sets the canvas's current point and asks for the text window.
 class TextTool final : public CanvasTool
 {
 public:
-    explicit TextTool(ToolMachine &machine)
-        : m_machine(machine)
-    { }
+    explicit TextTool(ToolContext &context);
     void press(QPointF at, Qt::MouseButton button) override;
 
 private:
-    ToolMachine &m_machine;
 };

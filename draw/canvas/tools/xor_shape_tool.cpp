@@ -1,6 +1,6 @@
 #include "xor_shape_tool.h"
 
-#include "canvas/tool_machine.h"
+#include "canvas/surface.h"
 
 namespace {
 
@@ -10,20 +10,32 @@ QColor inverse(const QColor &colour)
     return QColor::fromRgb(~colour.rgb() & 0x00ffffff);
 }
 
+ToolButton buttonOf(Surface::LineForm form)
+{
+    if (form == Surface::LineForm::Segment)
+        return { QStringLiteral("直线"), QStringLiteral("绘制直线"), QStringLiteral("line") };
+    return { QStringLiteral("矩形"), QStringLiteral("绘制矩形"), QStringLiteral("rectangle") };
+}
+
 } // namespace
+
+XorShapeTool::XorShapeTool(ToolContext &context, Surface::LineForm form)
+    : CanvasTool(context, buttonOf(form))
+    , m_form(form)
+{ }
 
 void XorShapeTool::press(QPointF at, Qt::MouseButton)
 {
     m_dragging = true;
     m_start = m_end = at;
-    m_machine.canvas().setDrawMode(Surface::DrawMode::Xor);
+    context().canvas().setDrawMode(Surface::DrawMode::Xor);
 }
 
 void XorShapeTool::move(QPointF at, bool held)
 {
     if (!held || !m_dragging)
         return;
-    Surface &canvas = m_machine.canvas();
+    Surface &canvas = context().canvas();
     const QColor preview = inverse(canvas.drawColour());
     canvas.line(m_start, m_end, preview, m_form);
     canvas.line(m_start, at, preview, m_form);
@@ -32,7 +44,7 @@ void XorShapeTool::move(QPointF at, bool held)
 
 void XorShapeTool::release(QPointF)
 {
-    Surface &canvas = m_machine.canvas();
+    Surface &canvas = context().canvas();
     m_dragging = false;
     // The line's last preview is taken off by drawing over it in the drawing colour itself,
     // as the tool always did; the rectangle's by its inverse.
@@ -41,5 +53,5 @@ void XorShapeTool::release(QPointF)
         m_start, m_end, isLine ? canvas.drawColour() : inverse(canvas.drawColour()), m_form);
     canvas.setDrawMode(Surface::DrawMode::Copy);
     canvas.line(m_start, m_end, m_form);
-    m_machine.setLastColour(canvas.drawColour());
+    context().setLastColour(canvas.drawColour());
 }

@@ -1,6 +1,10 @@
 #include "ascii_image.h"
 #include "canvas/image_commands.h"
 #include "canvas/tool_machine.h"
+#include "canvas/tools/eraser_tool.h"
+#include "canvas/tools/polygon_tool.h"
+#include "canvas/tools/selection_tool.h"
+#include "canvas/tools/stamp_tool.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +39,11 @@ struct Board
         tools.release(at, button);
     }
     QStringList ascii() const { return asciiFromImage(canvas.image()); }
+    // The state of one tool, as the canvas widget paints it.
+    template <typename T> const T &tool(Tool which) const
+    {
+        return dynamic_cast<const T &>(*tools.toolFor(which));
+    }
 
     Surface canvas;
     UndoHistory history;
@@ -241,12 +250,13 @@ void TestToolMachine::eraserSquareFollowsTheWidthList()
     board.tools.chooseTool(Tool::Eraser);
     QSignalSpy cursors(&board.tools, &ToolMachine::cursorChanged);
     board.tools.press(QPointF(100, 100), Qt::LeftButton);
-    QVERIFY(board.tools.eraserVisible());
+    QVERIFY(board.tool<EraserTool>(Tool::Eraser).squareVisible());
     board.tools.move(QPointF(200, 150), Qt::LeftButton);
-    QCOMPARE(board.tools.eraserSquare(), QRectF(200 - side / 2.0, 150 - side / 2.0, side, side));
+    QCOMPARE(board.tool<EraserTool>(Tool::Eraser).square(),
+        QRectF(200 - side / 2.0, 150 - side / 2.0, side, side));
     QCOMPARE(board.canvas.penWidth(), 7);
     board.tools.release(QPointF(200, 150), Qt::LeftButton);
-    QVERIFY(!board.tools.eraserVisible());
+    QVERIFY(!board.tool<EraserTool>(Tool::Eraser).squareVisible());
     QCOMPARE(board.canvas.penWidth(), position + 1);
     QCOMPARE(cursors.first().at(0).value<Qt::CursorShape>(), Qt::CrossCursor);
     QCOMPARE(cursors.last().at(0).value<Qt::CursorShape>(), Qt::ArrowCursor);
@@ -278,15 +288,15 @@ void TestToolMachine::polygonClosesOnDoubleClick()
     Board board(QSize(8, 6));
     board.tools.chooseTool(Tool::Polygon);
     board.click(QPointF(1, 1));
-    QVERIFY(board.tools.rubberVisible());
+    QVERIFY(board.tool<PolygonTool>(Tool::Polygon).rubberVisible());
     board.click(QPointF(6, 1));
     board.tools.move(QPointF(3, 5), Qt::NoButton);
-    QCOMPARE(board.tools.rubberLine(), QLineF(6, 1, 3, 5));
+    QCOMPARE(board.tool<PolygonTool>(Tool::Polygon).rubberLine(), QLineF(6, 1, 3, 5));
     // A double-click arrives as press, release, double-click, release.
     board.click(QPointF(6, 4));
     board.tools.doubleClick(QPointF(6, 4));
     board.tools.release(QPointF(6, 4), Qt::LeftButton);
-    QVERIFY(!board.tools.rubberVisible());
+    QVERIFY(!board.tool<PolygonTool>(Tool::Polygon).rubberVisible());
     QCOMPARE(board.ascii(), art(R"(
                 ........
                 .######.
@@ -299,7 +309,7 @@ void TestToolMachine::polygonClosesOnDoubleClick()
 
 void TestToolMachine::doubleClickWithOtherToolsLeavesNoInk()
 {
-    for (const ToolButton &button : toolButtons()) {
+    for (const ToolMachine::ToolBoxButton &button : Board(QSize(1, 1)).tools.toolBox()) {
         if (button.tool == Tool::Polygon)
             continue;
         Board board(QSize(40, 30));
@@ -311,7 +321,7 @@ void TestToolMachine::doubleClickWithOtherToolsLeavesNoInk()
         const QImage afterClick = board.canvas.image().copy();
         board.tools.doubleClick(QPointF(0, 0));
         board.tools.release(QPointF(0, 0), Qt::LeftButton);
-        QVERIFY2(board.canvas.image() == afterClick, qPrintable(button.toolTip));
+        QVERIFY2(board.canvas.image() == afterClick, qPrintable(button.button.toolTip));
     }
 }
 
@@ -323,8 +333,8 @@ void TestToolMachine::selectionRegionStartsAtThePressCorner()
     QVERIFY(board.tools.clipboard().isNull());
     board.drag(QPointF(4, 2), QPointF(0, 0));
     QCOMPARE(board.tools.selectionRegion(), QRect(4, 2, 4, 2));
-    QCOMPARE(board.tools.selectionEdges()[0], QLineF(4, 2, 0, 2));
-    QCOMPARE(board.tools.selectionEdges()[3], QLineF(0, 2, 0, 0));
+    QCOMPARE(board.tool<SelectionTool>(Tool::Selection).edges()[0], QLineF(4, 2, 0, 2));
+    QCOMPARE(board.tool<SelectionTool>(Tool::Selection).edges()[3], QLineF(0, 2, 0, 0));
     board.tools.copy();
     QCOMPARE(asciiFromImage(board.tools.clipboard()), art(R"(
             bb..
@@ -402,14 +412,14 @@ void TestToolMachine::choosingToolsSetsStatusAndWidth()
     QSignalSpy status(&board.tools, &ToolMachine::statusTextChanged);
     board.tools.setWidthPosition(9);
     board.tools.chooseTool(Tool::Selection);
-    QCOMPARE(int(board.tools.tool()), 101);
+    QCOMPARE(board.tools.tool(), Tool::Selection);
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("选择剪切、粘贴的区域"));
     QCOMPARE(board.canvas.penWidth(), 10);
     board.tools.chooseTool(Tool::Pen);
     QCOMPARE(board.tools.widthPosition(), 0);
     QCOMPARE(board.canvas.penWidth(), 1);
     board.tools.chooseMove();
-    QCOMPARE(int(board.tools.tool()), 10);
+    QCOMPARE(board.tools.tool(), Tool::Move);
     QCOMPARE(status.count(), 2); // the move keeps the status text
 }
 
@@ -528,37 +538,37 @@ void TestToolMachine::stampLandsWhereItWasShown()
 {
     Board board(QSize(300, 200));
     board.tools.chooseStamp();
-    QCOMPARE(int(board.tools.tool()), 15);
-    QVERIFY(board.tools.stampVisible());
+    QCOMPARE(board.tools.tool(), Tool::Stamp);
+    QVERIFY(board.tool<StampTool>(Tool::Stamp).visible());
     QImage symbol(95, 24, QImage::Format_RGB32);
     symbol.fill(Qt::white);
     for (int x = 12; x <= 78; ++x)
         symbol.setPixel(x, 12, qRgb(0, 0, 0));
     board.tools.armStamp(symbol);
     QVERIFY(board.tools.placing());
-    QCOMPARE(board.tools.stamp().size(), QSize(95, 95));
+    QCOMPARE(board.tool<StampTool>(Tool::Stamp).stamp().size(), QSize(95, 95));
     board.tools.move(QPointF(150.4, 100.6), Qt::NoButton);
-    QCOMPARE(board.tools.stampRect().topLeft(), QPoint(100, 51));
+    QCOMPARE(board.tool<StampTool>(Tool::Stamp).rect().topLeft(), QPoint(100, 51));
     // A press beside the stamp records a snapshot only.
     board.tools.press(QPointF(10, 190), Qt::LeftButton);
     QCOMPARE(countPixels(board.canvas.image(), qRgb(0, 0, 0)), 0);
     // Over the stamp the pointer no longer moves it; a press there prints it.
     board.tools.move(QPointF(120, 60), Qt::NoButton);
-    QCOMPARE(board.tools.stampRect().topLeft(), QPoint(100, 51));
+    QCOMPARE(board.tool<StampTool>(Tool::Stamp).rect().topLeft(), QPoint(100, 51));
     board.tools.press(QPointF(120, 60), Qt::LeftButton);
     QCOMPARE(board.history.count(), 2);
     // The symbol's line, x 12 to 78.
     QCOMPARE(countPixels(board.canvas.image(), qRgb(0, 0, 0)), 67);
     QCOMPARE(QColor(board.canvas.image().pixel(112, 63)), QColor(Qt::black));
     QVERIFY(!board.tools.placing());
-    QVERIFY(!board.tools.stampVisible());
+    QVERIFY(!board.tool<StampTool>(Tool::Stamp).visible());
 
     // A stamp left unused does not stay on the canvas once another tool is chosen: presses
     // where it hung reach the canvas again.
     board.tools.chooseStamp();
     board.tools.armStamp(symbol);
     board.tools.chooseTool(Tool::Pen);
-    QVERIFY(!board.tools.stampVisible());
+    QVERIFY(!board.tool<StampTool>(Tool::Stamp).visible());
     QVERIFY(!board.tools.placing());
     board.drag(QPointF(110, 70), QPointF(130, 70));
     QCOMPARE(QColor(board.canvas.image().pixel(120, 70)), QColor(Qt::black));
@@ -575,7 +585,7 @@ void TestToolMachine::canvasMoveReportsTheDragDelta()
     board.tools.move(QPointF(30, 30), Qt::NoButton);
     QCOMPARE(moved.count(), 1);
     QCOMPARE(moved.first().at(0).toPointF(), QPointF(5, -3));
-    QCOMPARE(int(board.tools.tool()), 10);
+    QCOMPARE(board.tools.tool(), Tool::Move);
 }
 
 QTEST_MAIN(TestToolMachine)

@@ -4,6 +4,7 @@
 #include "canvas/palette.h"
 #include "canvas/side_panel.h"
 #include "canvas/tool_machine.h"
+#include "canvas/tools/stamp_tool.h"
 #include "canvas/twips.h"
 #include "cli/command_line_info.h"
 #include "support/scripted_interaction.h"
@@ -143,7 +144,7 @@ void TestMainFrame::startsWithAnEmptyCanvas()
     QVERIFY(!w.find("Frame1")->isVisible());
     QVERIFY(!w.find("love")->isVisible());
     QCOMPARE(w.find<QComboBox>("Combo1")->currentIndex(), 0);
-    QCOMPARE(int(w.frame.tools().tool()), 0);
+    QCOMPARE(w.frame.tools().tool(), Tool::None);
 }
 
 void TestMainFrame::menus_data()
@@ -211,7 +212,7 @@ void TestMainFrame::toolButtonChoosesItsTool()
     Window w;
     // The tenth button is the selection, whose number is 101, not 10.
     w.trigger("Toolbar2_button10");
-    QCOMPARE(int(w.frame.tools().tool()), 101);
+    QCOMPARE(w.frame.tools().tool(), Tool::Selection);
     QCOMPARE(w.find<QLabel>("panel2")->text(), QStringLiteral("选择剪切、粘贴的区域"));
     w.trigger("Toolbar2_button14");
     QCOMPARE(w.frame.tools().tool(), Tool::Polygon);
@@ -591,7 +592,7 @@ void TestMainFrame::canvasMoveTakesTheSidePanelAlong()
 {
     Window w;
     w.trigger("move");
-    QCOMPARE(int(w.frame.tools().tool()), 10);
+    QCOMPARE(w.frame.tools().tool(), Tool::Move);
     QCOMPARE(w.canvasWidget()->cursor().shape(), Qt::SizeAllCursor);
     w.mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
     w.mouse(QEvent::MouseMove, QPoint(70, 80), Qt::NoButton, Qt::LeftButton);
@@ -790,9 +791,9 @@ void TestMainFrame::componentButtonArmsTheStamp()
 {
     Window w;
     w.trigger("Toolbar1_button8");
-    QCOMPARE(int(w.frame.tools().tool()), 15);
+    QCOMPARE(w.frame.tools().tool(), Tool::Stamp);
     QCOMPARE(w.find<QLabel>("panel2")->text(), QStringLiteral("在图片上插入元器件"));
-    QVERIFY(w.frame.tools().stampVisible());
+    QVERIFY(dynamic_cast<const StampTool &>(*w.frame.tools().toolFor(Tool::Stamp)).visible());
     auto *device = w.frame.findChild<DeviceWindow *>();
     QVERIFY(device && device->isVisible());
     QImage symbol(40, 20, QImage::Format_RGB32);
@@ -812,7 +813,7 @@ void TestMainFrame::hiddenModeKey()
     Window w;
     // Ctrl+M stays the canvas move.
     QTest::keyClick(&w.frame, Qt::Key_M, Qt::ControlModifier);
-    QCOMPARE(int(w.frame.tools().tool()), 10);
+    QCOMPARE(w.frame.tools().tool(), Tool::Move);
     QVERIFY(w.frame.menuBar()->isVisible());
 
     QCOMPARE(MainFrame::hiddenModeKey(), QKeySequence(QStringLiteral("Ctrl+Shift+M")));
