@@ -1,4 +1,5 @@
 #include "cli/command_line_info.h"
+#include "files/file_size_signal.h"
 #include "widgets/chinese_translation.h"
 #include "windows/mainframe.h"
 
@@ -43,6 +44,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     if (const auto status = answerCommandLineInfo(argc, argv,
             { QStringLiteral("draw"),
                 QStringLiteral("用法：draw [图片文件]\n微型画图板：画试题插图；"

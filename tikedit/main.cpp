@@ -2,6 +2,7 @@
 #include "cli/command_line_info.h"
 #include "data/home_folder.h"
 #include "data/settings.h"
+#include "files/file_size_signal.h"
 #include "importing/import_command.h"
 #include "signin/run_variables.h"
 #include "widgets/chinese_translation.h"
@@ -53,6 +54,7 @@ const ProgramUsage kUsage { QStringLiteral("tikedit"),
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     if (const auto status = answerCommandLineInfo(argc, argv, kUsage))
         return *status;
     if (argc >= 2 && qstrcmp(argv[1], "parse") == 0)

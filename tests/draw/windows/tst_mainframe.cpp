@@ -6,7 +6,9 @@
 #include "canvas/tool_machine.h"
 #include "canvas/tools/stamp_tool.h"
 #include "canvas/twips.h"
+#include "child_file_size_limit.h"
 #include "cli/command_line_info.h"
+#include "files/file_size_signal.h"
 #include "support/scripted_interaction.h"
 #include "windows/device_window.h"
 #include "windows/intext_window.h"
@@ -23,14 +25,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QToolBar>
 
 #include <algorithm>
-#include <csignal>
 #include <sys/resource.h>
 
 namespace {
@@ -76,6 +79,30 @@ struct Window
     ScriptedInteraction interaction;
     MainFrame frame { &interaction };
 };
+
+// The test binary, run again with this variable naming a file, starts as draw does and saves a
+// stroke there under the file-size limit its parent set (shortWriteKeepsTheOldFile); it prints
+// the message shown and ends with 0 when that message was a warning.
+constexpr char kLimitedSave[] = "QUELVO_LIMITED_SAVE";
+
+int saveUnderTheLimit(int argc, char *argv[])
+{
+    ignoreFileSizeSignal();
+    QApplication app(argc, argv);
+    ScriptedInteraction interaction;
+    MainFrame frame(&interaction);
+    frame.tools().chooseTool(Tool::Pen);
+    frame.tools().press(QPointF(10, 10), Qt::LeftButton);
+    frame.tools().move(QPointF(100, 10), Qt::LeftButton);
+    frame.tools().release(QPointF(100, 10), Qt::LeftButton);
+    interaction.expectFile(qEnvironmentVariable(kLimitedSave));
+    interaction.expectInform();
+    frame.findChild<QAction *>(QStringLiteral("save"))->trigger();
+    QTextStream(stdout) << interaction.lastMessage() << Qt::endl;
+    const bool warned = interaction.allAnswered()
+        && interaction.dialogs().last().icon == Interaction::Icon::Warning;
+    return warned ? 0 : 1;
+}
 
 // The pixels of drawSomething()'s stroke: x 10 to 100 inclusive, one pixel wide.
 constexpr int kSomethingPixels = 91;
@@ -319,29 +346,26 @@ void TestMainFrame::failedSaveSaysSo()
 
 void TestMainFrame::shortWriteKeepsTheOldFile()
 {
-    Window w;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture.bmp"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old picture");
     old.close();
-    w.drawSomething();
     // Files may grow to 24 KiB only, less than the 1.1 MB bitmap: the write comes up short,
-    // as on a full disk. SIGXFSZ would end the process; ignored, the write reports the error.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit tight = oldLimit;
-    tight.rlim_cur = 24 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    w.interaction.expectFile(path);
-    w.interaction.expectInform();
-    w.trigger("save");
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    std::signal(SIGXFSZ, oldHandler);
-    QCOMPARE(w.interaction.dialogs().last().icon, Interaction::Icon::Warning);
-    QVERIFY(w.interaction.lastMessage().contains(QStringLiteral("磁盘已满或没有写入权限：")));
+    // as on a full disk. Unless the process ignores SIGXFSZ, the signal ends it instead.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kLimitedSave), path);
+    child.setProcessEnvironment(environment);
+    if (!limitChildFileSize(child, 24 * 1024))
+        QSKIP("this platform has no file-size limit");
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    const QString shown = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(shown.contains(QStringLiteral("磁盘已满或没有写入权限：")), qPrintable(shown));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old picture"));
 }
@@ -841,5 +865,14 @@ void TestMainFrame::hiddenModeKey()
     QCOMPARE(*std::max_element(places.begin(), places.end()), 320);
 }
 
-QTEST_MAIN(TestMainFrame)
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(kLimitedSave))
+        return saveUnderTheLimit(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainFrame test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainframe.moc"

@@ -1,9 +1,10 @@
 #include "file_size_limit.h"
 
+#include "files/file_size_signal.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/resource.h>
 #endif
 
@@ -11,7 +12,9 @@ bool limitFileSize(long long bytes)
 {
 #ifdef Q_OS_UNIX
     const rlimit limit { static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes) };
-    return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    // The process under test starts as the programs do.
+    ignoreFileSizeSignal();
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 #else
     Q_UNUSED(bytes);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Limits the size of every file this process writes (RLIMIT_FSIZE) and makes a write past the
-// limit fail with an error instead of ending the process (SIGXFSZ ignored), as a full disk
-// would. False where the platform has no such limit; the caller skips its test then.
+// Limits the size of every file this process writes (RLIMIT_FSIZE), so a write past it fails
+// as on a full disk. The process first ignores SIGXFSZ through the programs' own start-up
+// call, as tikedit and draw do. False where the platform has no such limit; the caller skips
+// its test then.
 bool limitFileSize(long long bytes);
