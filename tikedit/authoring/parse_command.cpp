@@ -1,5 +1,6 @@
 #include "parse_command.h"
 
+#include "authoring/bounded_read.h"
 #include "data/home_folder.h"
 #include "data/result.h"
 #include "data/settings.h"
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int kFailureStatus = 2;
 
+// A pasted question is a few kilobytes; a boxes file as much. Anything past this is no paste
+// (a device, a runaway pipe) and would only exhaust memory.
+constexpr qint64 kMaxInputBytes = 16LL * 1024 * 1024;
+
 constexpr std::array<QStringView, 6> kOptionKeys = { u"SA", u"SB", u"SC", u"SD", u"SE", u"SF" };
 
 Error failure(const QString &message)
@@ -32,10 +37,7 @@ Result<QByteArray> readFile(const QString &path)
         return failure(QStringLiteral("文件【%1】不存在，请检查路径。").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("无法读取文件【%1】：%2").arg(path, file.errorString()));
-    return bytes;
+    return readAtMost(file, kMaxInputBytes, QStringLiteral("文件【%1】").arg(path));
 }
 
 // The code page of text files on this installation: the setting config.txt is read with.
@@ -46,10 +48,24 @@ QString ansiCodePage()
     return loadSettings(chooseHomeFolder(homeFolderSources(arguments))).ansiCodePage;
 }
 
+// UTF-16 comes in pairs of bytes: an odd count means a cut-off file, whose last byte the
+// decoder would turn into a replacement character without a word.
+bool isOddUtf16(const QByteArray &bytes, const std::optional<QString> &encoding)
+{
+    const bool marked = !encoding && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        && !bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4));
+    const bool named = encoding && encoding->toUpper().remove(u'-').startsWith(u"UTF16");
+    return (marked || named) && bytes.size() % 2 != 0;
+}
+
 // The text of a file or of standard input (named by source) by the rules of decodeTextFile.
 Result<QString> decodeInput(
     const QString &source, const QByteArray &bytes, const std::optional<QString> &encoding)
 {
+    if (isOddUtf16(bytes, encoding))
+        return failure(QStringLiteral("%1 是 UTF-16 编码，字节数却是奇数（最后一个字节不成对），"
+                                      "文件可能不完整。请重新保存或复制后再试。")
+                           .arg(source));
     const DecodedText decoded = decodeTextFile(
         bytes, encoding ? QString() : ansiCodePage(), encoding.value_or(QString()));
     if (decoded.ok)
@@ -233,8 +249,13 @@ int runParseCommand(
     // "-" names standard input, as for most command-line tools.
     if (given.files.isEmpty() || given.files.first() == u"-") {
         // The bytes themselves, so that the same rules as for a file decide their encoding.
-        const QByteArray bytes = in.device() ? in.device()->readAll() : in.readAll().toUtf8();
-        const auto text = decodeInput(QStringLiteral("标准输入"), bytes, given.encoding);
+        const QString shown = QStringLiteral("标准输入");
+        const Result<QByteArray> bytes = in.device()
+            ? readAtMost(*in.device(), kMaxInputBytes, shown)
+            : Result<QByteArray>(in.readAll().toUtf8());
+        if (!bytes)
+            return fail(err, bytes.error().message);
+        const auto text = decodeInput(shown, *bytes, given.encoding);
         if (!text)
             return fail(err, text.error().message);
         input.pasted = *text;

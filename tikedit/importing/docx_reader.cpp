@@ -1,6 +1,11 @@
 #include "importing/docx_reader.h"
 
+#include "importing/docx_numbering.h"
+#include "importing/omml_text.h"
+
+#include <QBuffer>
 #include <QHash>
+#include <QImageReader>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -23,6 +28,16 @@ const QString kRelationshipNs
 // Bigger parts are refused rather than unpacked: a paper of a hundred pages holds far less, and
 // a crafted archive could claim gigabytes.
 constexpr zip_uint64_t kMaxPartBytes = 256 * 1024 * 1024;
+
+// The pixels a paper's pictures may hold once decoded, counted at every place a picture sits
+// (one picture referred to forty times is stacked forty times): thirty figures of a million
+// pixels, 120 MB as the reader holds them, and below the 128 MB Qt decodes at most, so even all
+// of them stacked in one place stay a picture Qt can open again. A crafted package could
+// otherwise ask for gigabytes.
+constexpr qint64 kPaperPixelBudget = 30'000'000;
+
+// What stands where a formula object's picture could not be read.
+const QString kFormulaPlace = QStringLiteral("[公式]");
 
 Error broken(const QString &why)
 {
@@ -84,9 +99,10 @@ QHash<QString, QString> pictureTargets(const QByteArray &relationships)
 class DocumentWalker
 {
 public:
-    DocumentWalker(zip_t *archive, QHash<QString, QString> targets)
+    DocumentWalker(zip_t *archive, QHash<QString, QString> targets, DocxNumbering numbering)
         : m_archive(archive)
         , m_targets(std::move(targets))
+        , m_numbering(std::move(numbering))
     { }
 
     Result<PaperDocument> walk(const QByteArray &xmlBytes)
@@ -98,6 +114,8 @@ public:
                 start(xml);
             else if (xml.isEndElement())
                 end(xml);
+            else if (xml.isCharacters() && m_inText && m_script != Script::None)
+                m_runText += xml.text();
             else if (xml.isCharacters() && m_inText)
                 text(xml.text().toString());
         }
@@ -118,7 +136,10 @@ private:
         if (ns == kCompatibilityNs && name == u"Fallback") {
             // The fallback repeats the choice beside it for older readers.
             xml.skipCurrentElement();
-        } else if ((ns == kWordNs || ns == kMathNs) && name == u"t") {
+        } else if (ns == kMathNs && (name == u"oMath")) {
+            text(ommlText(xml));
+            m_lineHasFormula = true;
+        } else if (ns == kWordNs && name == u"t") {
             m_inText = true;
         } else if (ns == kWordNs && name == u"tab") {
             text(m_tableDepth > 0 ? QStringLiteral(" ") : QStringLiteral("\t"));
@@ -133,6 +154,31 @@ private:
             ++m_tableDepth;
         } else if (ns == kWordNs && name == u"tr" && m_tableDepth == 1) {
             m_cells.clear();
+        } else if (ns == kWordNs && name == u"pPr") {
+            m_numId = 0;
+            m_level = 0;
+            m_inParagraphProperties = true;
+        } else if (ns == kWordNs && m_inParagraphProperties && name == u"pStyle") {
+            const auto [numId, level] = m_numbering.ofStyle(
+                xml.attributes().value(kWordNs, QLatin1String("val")).toString());
+            if (numId != 0 && m_numId == 0) {
+                m_numId = numId;
+                m_level = level;
+            }
+        } else if (ns == kWordNs && m_inParagraphProperties && name == u"numId") {
+            m_numId = xml.attributes().value(kWordNs, QLatin1String("val")).toInt();
+        } else if (ns == kWordNs && m_inParagraphProperties && name == u"ilvl") {
+            m_level = xml.attributes().value(kWordNs, QLatin1String("val")).toInt();
+        } else if (ns == kWordNs && name == u"r") {
+            m_script = Script::None;
+            m_runText.clear();
+        } else if (ns == kWordNs && name == u"vertAlign") {
+            const QStringView value = xml.attributes().value(kWordNs, QLatin1String("val"));
+            m_script = value == u"superscript" ? Script::Super
+                : value == u"subscript"        ? Script::Sub
+                                               : Script::None;
+        } else if (ns == kWordNs && name == u"object") {
+            ++m_objectDepth;
         } else if (ns == kDrawingNs && name == u"blip") {
             picture(xml.attributes().value(kRelationshipNs, QLatin1String("embed")).toString());
         } else if (ns == kVmlNs && name == u"imagedata") {
@@ -144,10 +190,24 @@ private:
     {
         const QStringView ns = xml.namespaceUri();
         const QStringView name = xml.name();
-        if ((ns == kWordNs || ns == kMathNs) && name == u"t") {
+        if (ns == kWordNs && name == u"t") {
             m_inText = false;
         } else if (ns != kWordNs) {
             return;
+        } else if (name == u"pPr") {
+            m_inParagraphProperties = false;
+            // Word shows a list's number before the paragraph's text; it is in no run.
+            if (m_numId != 0)
+                text(m_numbering.next(m_numId, m_level));
+        } else if (name == u"object") {
+            --m_objectDepth;
+        } else if (name == u"r" && m_script != Script::None) {
+            // "x" then a raised "2" is x², not x2.
+            const QString raised = scriptedText(m_runText, m_script == Script::Super);
+            if (raised.contains(u'^') || raised.contains(u'_'))
+                m_lineHasFormula = true;
+            m_script = Script::None;
+            text(raised);
         } else if (name == u"p") {
             if (m_tableDepth == 0)
                 newLine();
@@ -168,35 +228,91 @@ private:
 
     void newLine()
     {
+        if (m_lineHasFormula)
+            m_document.formulaLines << int(m_document.lines.size());
+        m_lineHasFormula = false;
         m_document.lines << m_line;
         m_line.clear();
     }
 
+    struct Decoded
+    {
+        QImage image;
+        QString fault;
+        qint64 pixels = 0;
+    };
+
+    // Each part is decoded once, however many places refer to it.
+    Decoded decode(const QString &part)
+    {
+        if (const auto cached = m_decoded.constFind(part); cached != m_decoded.constEnd())
+            return *cached;
+        Decoded decoded;
+        decoded.fault = warning::kBadPicture;
+        const Result<QByteArray> bytes = readPart(m_archive, part);
+        if (bytes) {
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            const QSize size = reader.size();
+            decoded.pixels = qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
+            if (size.isValid() && decoded.pixels > kPaperPixelBudget - m_pixels) {
+                decoded.fault = warning::kPictureBudget;
+            } else {
+                // A failed allocation leaves the image null: a bad picture, never an empty one.
+                decoded.image = reader.read();
+                if (!decoded.image.isNull()) {
+                    decoded.fault.clear();
+                    decoded.pixels = qint64(decoded.image.width()) * decoded.image.height();
+                }
+            }
+        }
+        m_decoded.insert(part, decoded);
+        return decoded;
+    }
+
     void picture(const QString &id)
     {
-        m_line += kPicturePlace;
-        auto cached = m_decoded.constFind(id);
-        if (cached == m_decoded.constEnd()) {
-            QImage image;
-            const auto target = m_targets.constFind(id);
-            if (target != m_targets.constEnd()) {
-                const Result<QByteArray> bytes = readPart(m_archive, *target);
-                if (bytes)
-                    image = QImage::fromData(*bytes);
-            }
-            cached = m_decoded.insert(id, image);
+        const QString part = m_targets.value(id);
+        Decoded decoded = part.isEmpty() ? Decoded { {}, warning::kBadPicture, 0 } : decode(part);
+        if (decoded.fault.isEmpty() && decoded.pixels > kPaperPixelBudget - m_pixels) {
+            decoded.image = QImage();
+            decoded.fault = warning::kPictureBudget;
         }
-        m_document.pictures << *cached;
+        if (decoded.fault.isEmpty())
+            m_pixels += decoded.pixels;
+        if (m_objectDepth > 0) {
+            // A formula object (MathType) shows its formula only through this picture.
+            m_lineHasFormula = true;
+            if (!decoded.fault.isEmpty()) {
+                text(kFormulaPlace);
+                decoded.fault = warning::kFormulaObject;
+            }
+        }
+        m_line += kPicturePlace;
+        m_document.pictures << decoded.image;
+        m_document.pictureNames << part;
+        m_document.pictureFaults << decoded.fault;
     }
 
     zip_t *m_archive;
     QHash<QString, QString> m_targets;
-    QHash<QString, QImage> m_decoded;
+    DocxNumbering m_numbering;
+    QHash<QString, Decoded> m_decoded;
+    qint64 m_pixels = 0;
     PaperDocument m_document;
     QString m_line;
     QStringList m_cells;
     int m_tableDepth = 0;
+    int m_objectDepth = 0;
+    int m_numId = 0;
+    int m_level = 0;
+    bool m_inParagraphProperties = false;
     bool m_inText = false;
+    bool m_lineHasFormula = false;
+    enum class Script { None, Super, Sub } m_script = Script::None;
+    QString m_runText; // of a raised or lowered run
 };
 
 } // namespace
@@ -227,7 +343,12 @@ Result<PaperDocument> readDocx(const QByteArray &bytes)
     // A document without pictures may have no relationships part at all.
     const Result<QByteArray> relationships
         = readPart(archive.get(), QStringLiteral("word/_rels/document.xml.rels"));
-    DocumentWalker walker(
-        archive.get(), relationships ? pictureTargets(*relationships) : QHash<QString, QString>());
+    // Lists and styles are optional parts.
+    const Result<QByteArray> numbering
+        = readPart(archive.get(), QStringLiteral("word/numbering.xml"));
+    const Result<QByteArray> styles = readPart(archive.get(), QStringLiteral("word/styles.xml"));
+    DocumentWalker walker(archive.get(),
+        relationships ? pictureTargets(*relationships) : QHash<QString, QString>(),
+        DocxNumbering(numbering ? *numbering : QByteArray(), styles ? *styles : QByteArray()));
     return walker.walk(*document);
 }

@@ -23,6 +23,8 @@ QByteArray stackedJpeg(const QList<QImage> &pictures)
         height += picture.height() + kGap;
     }
     QImage stacked(width, height, QImage::Format_RGB32);
+    if (stacked.isNull())
+        return {}; // the allocation failed
     stacked.fill(Qt::white);
     QPainter painter(&stacked);
     int top = 0;

@@ -5,5 +5,6 @@
 #include <QList>
 
 // The pictures that sit in one place of a question as one JPEG, stored like a captured
-// picture: several stand one below the other, on white. Empty when pictures is empty.
+// picture: several stand one below the other, on white. Empty when pictures is empty, or when the
+// stacked picture cannot be allocated.
 QByteArray stackedJpeg(const QList<QImage> &pictures);

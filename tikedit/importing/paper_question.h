@@ -21,6 +21,15 @@ inline const QString kManyAnswers = QStringLiteral("many-answers");
 inline const QString kBadPicture = QStringLiteral("bad-picture");
 inline const QString kDuplicate = QStringLiteral("duplicate");
 inline const QString kOnServer = QStringLiteral("on-server");
+// Pictures of the paper past its total of decoded pixels: not imported.
+inline const QString kPictureBudget = QStringLiteral("picture-budget");
+// A Word formula, turned into linear text: to be looked at.
+inline const QString kFormula = QStringLiteral("formula");
+// A formula object (MathType) whose picture could not be read: "[公式]" stands in its place.
+inline const QString kFormulaObject = QStringLiteral("formula-object");
+// An answer of an answer key that found no question of its number, or a question left
+// without one while the paper has a key.
+inline const QString kAnswerWithoutQuestion = QStringLiteral("answer-no-question");
 } // namespace warning
 
 // The Chinese name the window shows for a warning code.
@@ -33,6 +42,12 @@ struct PaperDocument
 {
     QStringList lines;
     QList<QImage> pictures;
+    // Per picture, when known: its part in the package ("word/media/image3.png") and why it is
+    // null (a warning code: bad-picture, picture-budget, formula-object), empty when it is not.
+    QStringList pictureNames;
+    QStringList pictureFaults;
+    // The lines (from 0) that hold a formula turned into text.
+    QList<int> formulaLines;
 };
 
 // The place of a picture in the text.
@@ -57,4 +72,7 @@ struct PaperQuestion
     QString number; // the question number as written ("3"), empty when none
     QString source; // the source lines, as read
     QStringList warnings; // codes of namespace warning
+    // What a warning is about, in words, where a code alone cannot say it ("第 3 行的图片
+    // word/media/image1.png 超出……").
+    QStringList notes;
 };

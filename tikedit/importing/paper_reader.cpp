@@ -452,6 +452,15 @@ QString joined(const QString &first, const QString &second)
     return first + kCrLf + second;
 }
 
+QString slotName(int slot)
+{
+    if (slot == kQuestionSlot)
+        return QStringLiteral("题目");
+    if (slot == kExplanationSlot)
+        return QStringLiteral("解析");
+    return QStringLiteral("选项") + QChar(char16_t(u'A' + slot - 1));
+}
+
 PaperQuestion Reader::resolve(const Draft &draft) const
 {
     PaperQuestion question;
@@ -564,19 +573,42 @@ PaperQuestion Reader::resolve(const Draft &draft) const
     }
     question.why0 = why0;
 
+    const auto warn = [&](const QString &code) {
+        if (!question.warnings.contains(code))
+            question.warnings << code;
+    };
     for (int slot = 0; slot < 8; ++slot) {
         QList<QImage> pictures;
         for (const int index : std::as_const(places[slot])) {
             const QImage &picture = m_document.pictures.value(index);
             if (picture.isNull()) {
-                if (!question.warnings.contains(warning::kBadPicture))
-                    question.warnings << warning::kBadPicture;
+                const QString fault = m_document.pictureFaults.value(index);
+                warn(fault.isEmpty() ? warning::kBadPicture : fault);
+                const QString name = m_document.pictureNames.value(index);
+                if (!name.isEmpty())
+                    question.notes << QStringLiteral("%1：%2").arg(
+                        name, warningText(fault.isEmpty() ? warning::kBadPicture : fault));
                 continue;
             }
             pictures << picture;
         }
+        QByteArray jpeg = stackedJpeg(pictures);
+        if (!pictures.isEmpty() && jpeg.isEmpty()) {
+            // Too big to stack or encode in the memory left: said, never an empty picture.
+            warn(warning::kBadPicture);
+            question.notes << QStringLiteral("%1的 %2 张图片合起来太大，无法保存")
+                                  .arg(slotName(slot))
+                                  .arg(pictures.size());
+            continue;
+        }
         question.pictureCount += int(pictures.size());
-        question.pictures[slot] = stackedJpeg(pictures);
+        question.pictures[slot] = std::move(jpeg);
+    }
+    for (const int line : m_document.formulaLines) {
+        if (line + 1 >= draft.firstLine && line + 1 <= draft.lastLine) {
+            warn(warning::kFormula);
+            break;
+        }
     }
     checkQuestion(question);
     return question;

@@ -13,6 +13,10 @@ Error undecodable(const QString &why)
             .arg(why) };
 }
 
+// The decoder would make the unpaired last byte a replacement character without a word.
+const QString kOddUtf16
+    = QStringLiteral("文件是 UTF-16 编码，字节数却是奇数（最后一个字节不成对），文件可能不完整");
+
 std::optional<QString> strictly(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
@@ -34,7 +38,7 @@ std::optional<QString> strictly(QStringConverter::Encoding encoding, QByteArrayV
 // ideographic space have one on the low side, but far fewer.
 std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0 || !bytes.contains('\0'))
+    if (bytes.size() < 2 || !bytes.contains('\0'))
         return std::nullopt;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
@@ -68,12 +72,16 @@ Result<QString> decodeTextPaper(const QByteArray &bytes, const QString &codePage
         if (!text)
             return undecodable(QStringLiteral("文件标明是 UTF-8，内容却不是有效的 UTF-8"));
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        if (bytes.size() % 2 != 0)
+            return undecodable(kOddUtf16);
         const auto encoding
             = bytes.at(0) == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         text = strictly(encoding, QByteArrayView(bytes).sliced(2));
         if (!text)
             return undecodable(QStringLiteral("文件标明是 UTF-16，内容却不是有效的 UTF-16"));
     } else if (const auto utf16 = unmarkedUtf16(bytes)) {
+        if (bytes.size() % 2 != 0)
+            return undecodable(kOddUtf16);
         text = strictly(*utf16, bytes);
         if (!text)
             return undecodable(QStringLiteral("文件里有空字节，却不是有效的 UTF-16"));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 struct Run
@@ -50,6 +52,22 @@ QJsonObject expectedBoxes(const QString &timu, const QString &answer, const QStr
 
 const QByteArray kQuestion = "下列哪一项正确?\nA.甲\nB.乙\n答案：b\n";
 
+// A pipe that never ends and tells no size, like a runaway producer on standard input.
+class EndlessDevice : public QIODevice
+{
+public:
+    EndlessDevice() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        memset(data, 'A', size_t(size));
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
 } // namespace
 
 class TestParseCommand : public QObject
@@ -70,6 +88,7 @@ private slots:
     void rejectsBadInput_data();
     void rejectsBadInput();
     void runsAsTikeditParse();
+    void endlessInputExits2();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -188,6 +207,9 @@ void TestParseCommand::undecodableInputExits2_data()
     QTest::newRow("not the named encoding")
         << encoded("GBK", kChineseQuestion) << QStringList { u"--encoding"_qs, u"UTF-8"_qs }
         << false << u"不是 UTF-8 编码的文字"_qs;
+    QTest::newRow("UTF-16 with a stray last byte") << QByteArray("\xFF\xFE"
+                                                                 "A\0.\0\x32\x75\n",
+        9) << QStringList() << false << u"字节数却是奇数"_qs;
     QTest::newRow("unknown encoding")
         << QByteArray("A.甲") << QStringList { u"--encoding=火星文"_qs } << false
         << u"未知的编码【火星文】"_qs;
@@ -321,6 +343,26 @@ void TestParseCommand::runsAsTikeditParse()
 #else
     QSKIP("this build has no tikedit program");
 #endif
+}
+
+void TestParseCommand::endlessInputExits2()
+{
+    EndlessDevice endless;
+    QByteArray outBytes;
+    QString errText;
+    QTextStream in(&endless);
+    QTextStream out(&outBytes, QIODevice::WriteOnly);
+    QTextStream err(&errText, QIODevice::WriteOnly);
+    QCOMPARE(runParseCommand({}, in, out, err), 2);
+    QVERIFY2(errText.contains(u"标准输入 超过 16 MB"_qs), qPrintable(errText));
+    QCOMPARE(outBytes, QByteArray());
+
+    // A device reports the size 0, yet never ends.
+    if (QFile::exists(u"/dev/zero"_qs)) {
+        const Run run = runParse({ u"/dev/zero"_qs });
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(u"超过 16 MB"_qs), qPrintable(run.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestParseCommand)

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -22,6 +23,9 @@ const char kContentTypes[] = R"(<?xml version="1.0" encoding="UTF-8" standalone=
 <Default Extension="xml" ContentType="application/xml"/>
 <Default Extension="png" ContentType="image/png"/>
 <Default Extension="emf" ContentType="image/x-emf"/>
+<Default Extension="wmf" ContentType="image/x-wmf"/>
+<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>
+<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>
 <Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>
 </Types>)";
 
@@ -66,39 +70,126 @@ void DocxWriter::unreadablePicture()
         + QStringLiteral("</w:p>");
 }
 
-QString DocxWriter::runs(const QString &text, const QList<QImage> &pictures)
+namespace {
+
+QString textRun(const QString &text, const QString &properties = {})
 {
     QString xml;
-    int picture = 0;
-    const QStringList lines = text.split(u'\n');
-    for (int l = 0; l < lines.size(); ++l) {
-        if (l > 0)
-            xml += QStringLiteral("<w:r><w:br/></w:r>");
-        const QStringList parts = lines[l].split(QStringLiteral("{pic}"));
-        for (int p = 0; p < parts.size(); ++p) {
-            if (p > 0) {
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                pictures.value(picture++).save(&buffer, "PNG");
-                xml += pictureRun(png, QStringLiteral("png"));
-            }
-            const QStringList tabbed = parts[p].split(u'\t');
-            for (int t = 0; t < tabbed.size(); ++t) {
-                if (t > 0)
-                    xml += QStringLiteral("<w:r><w:tab/></w:r>");
-                if (!tabbed[t].isEmpty())
-                    // Word splits text into several runs; a split inside a marker must not matter.
-                    for (const QString &half : { tabbed[t].left(1), tabbed[t].mid(1) })
-                        if (!half.isEmpty())
-                            xml += QStringLiteral(
-                                       "<w:r><w:rPr><w:rFonts w:hint=\"eastAsia\"/></w:rPr><w:t "
-                                       "xml:space=\"preserve\">")
-                                + escaped(half) + QStringLiteral("</w:t></w:r>");
-            }
-        }
+    // Word splits text into several runs; a split inside a marker must not matter.
+    for (const QString &half : { text.left(1), text.mid(1) }) {
+        if (!half.isEmpty())
+            xml += QStringLiteral("<w:r><w:rPr><w:rFonts w:hint=\"eastAsia\"/>%1</w:rPr><w:t "
+                                  "xml:space=\"preserve\">")
+                       .arg(properties)
+                + escaped(half) + QStringLiteral("</w:t></w:r>");
     }
     return xml;
+}
+
+} // namespace
+
+QString DocxWriter::runs(const QString &text, const QList<QImage> &pictures)
+{
+    static const QRegularExpression markup(
+        QStringLiteral(R"(\{pic\}|\{sup:([^}]*)\}|\{sub:([^}]*)\}|\{math:(.*?):math\}|\t|\n)"));
+    QString xml;
+    int picture = 0;
+    qsizetype at = 0;
+    const auto plain = [&](qsizetype end) {
+        if (end > at)
+            xml += textRun(text.mid(at, end - at));
+    };
+    for (auto it = markup.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        plain(match.capturedStart());
+        at = match.capturedEnd();
+        const QString whole = match.captured();
+        if (whole == u"\n") {
+            xml += QStringLiteral("<w:r><w:br/></w:r>");
+        } else if (whole == u"\t") {
+            xml += QStringLiteral("<w:r><w:tab/></w:r>");
+        } else if (whole == u"{pic}") {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            pictures.value(picture++).save(&buffer, "PNG");
+            xml += pictureRun(png, QStringLiteral("png"));
+        } else if (match.capturedLength(1) > 0) {
+            xml += textRun(
+                match.captured(1), QStringLiteral("<w:vertAlign w:val=\"superscript\"/>"));
+        } else if (match.capturedLength(2) > 0) {
+            xml += textRun(match.captured(2), QStringLiteral("<w:vertAlign w:val=\"subscript\"/>"));
+        } else {
+            xml += QStringLiteral("<m:oMath>") + match.captured(3) + QStringLiteral("</m:oMath>");
+        }
+    }
+    plain(text.size());
+    return xml;
+}
+
+void DocxWriter::pictureReferences(const QImage &picture, int count)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString run = pictureRun(png, QStringLiteral("png"));
+    m_body += QStringLiteral("<w:p>") + run.repeated(count) + QStringLiteral("</w:p>");
+}
+
+void DocxWriter::formulaObject(
+    const QString &before, const QByteArray &preview, const QString &extension)
+{
+    const int index = int(m_media.size()) + 1;
+    m_media.append({ QStringLiteral("media/image%1.%2").arg(index).arg(extension), preview });
+    m_body += QStringLiteral("<w:p>") + runs(before, {})
+        + QStringLiteral("<w:r><w:object w:dxaOrig=\"400\" w:dyaOrig=\"300\"><v:shape "
+                         "style=\"width:20pt;height:15pt\"><v:imagedata r:id=\"rIdPic%1\"/>"
+                         "</v:shape><o:OLEObject Type=\"Embed\" ProgID=\"Equation.DSMT4\" "
+                         "ShapeID=\"_x0000_i1025\"/></w:object></w:r></w:p>")
+              .arg(index);
+}
+
+int DocxWriter::list(const QList<std::pair<QString, QString>> &levels)
+{
+    const int abstractId = int(m_abstractLists.size());
+    QString xml = QStringLiteral("<w:abstractNum w:abstractNumId=\"%1\">").arg(abstractId);
+    for (int l = 0; l < levels.size(); ++l)
+        xml += QStringLiteral("<w:lvl w:ilvl=\"%1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"%2\"/>"
+                              "<w:lvlText w:val=\"%3\"/><w:lvlJc w:val=\"left\"/></w:lvl>")
+                   .arg(l)
+                   .arg(levels[l].first, escaped(levels[l].second));
+    m_abstractLists << xml + QStringLiteral("</w:abstractNum>");
+    m_abstractOf << abstractId;
+    const int numId = int(m_abstractOf.size());
+    m_lists << QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"%2\"/></w:num>")
+                   .arg(numId)
+                   .arg(abstractId);
+    return numId;
+}
+
+int DocxWriter::restartedList(int numId, int start)
+{
+    const int abstractId = m_abstractOf.value(numId - 1);
+    m_abstractOf << abstractId;
+    const int id = int(m_abstractOf.size());
+    m_lists << QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"%2\"/>"
+                              "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"%3\"/>"
+                              "</w:lvlOverride></w:num>")
+                   .arg(id)
+                   .arg(abstractId)
+                   .arg(start);
+    return id;
+}
+
+void DocxWriter::listParagraph(int numId, int level, const QString &text)
+{
+    m_body += QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl "
+                             "w:val=\"%1\"/><w:numId w:val=\"%2\"/></w:numPr><w:rPr><w:b/>"
+                             "</w:rPr></w:pPr>")
+                  .arg(level)
+                  .arg(numId)
+        + runs(text, {}) + QStringLiteral("</w:p>");
 }
 
 QString DocxWriter::pictureRun(const QByteArray &part, const QString &extension)
@@ -138,7 +229,10 @@ QByteArray DocxWriter::bytes() const
         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
         "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
-        "xmlns:v=\"urn:schemas-microsoft-com:vml\" mc:Ignorable=\"wps\">"
+        "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+        "mc:Ignorable=\"wps\">"
         "<w:body>%1<w:sectPr/></w:body></w:document>")
                                  .arg(m_body);
 
@@ -154,6 +248,13 @@ QByteArray DocxWriter::bytes() const
     add(archive, QStringLiteral("_rels/.rels"), kPackageRelationships);
     add(archive, QStringLiteral("word/_rels/document.xml.rels"), relationships.toUtf8());
     add(archive, QStringLiteral("word/document.xml"), document.toUtf8());
+    if (!m_lists.isEmpty())
+        add(archive, QStringLiteral("word/numbering.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                           "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/"
+                           "wordprocessingml/2006/main\">%1%2</w:numbering>")
+                .arg(m_abstractLists.join(QString()), m_lists.join(QString()))
+                .toUtf8());
     for (const auto &[name, bytes] : m_media)
         add(archive, QStringLiteral("word/") + name, bytes);
     if (zip_close(archive) != 0) {

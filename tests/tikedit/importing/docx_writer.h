@@ -14,7 +14,13 @@
 //   docx.paragraph(QStringLiteral("A．4\tB．7"));     // a tab inside the paragraph
 //   docx.paragraph(QStringLiteral("C．9{pic}"), { picture });  // {pic}: the next picture
 //   docx.table({ { "题号", "1", "2" }, { "答案", "B", "C" } });
+//   docx.paragraph(u"x{sup:2}＝{math:<m:f><m:num><m:r><m:t>1</m:t></m:r></m:num>…</m:f>:math}");
+//   const int list = docx.list({ { "decimal", "%1．" }, { "upperLetter", "%2．" } });
+//   docx.listParagraph(list, 0, u"下列哪个是质数？");   // Word shows "1．" before it
 //   QByteArray bytes = docx.bytes();
+//
+// Markup inside a text: "{pic}" the next picture, "{sup:…}" and "{sub:…}" a raised or lowered
+// run, "{math:…:math}" a Word formula (m:oMath) holding the OMML given.
 class DocxWriter
 {
 public:
@@ -24,6 +30,19 @@ public:
     void table(const QList<QStringList> &rows);
     // A paragraph holding a picture whose part is not a picture (as an EMF Qt cannot read).
     void unreadablePicture();
+    // A picture referred to count times from one paragraph, its part stored once.
+    void pictureReferences(const QImage &picture, int count);
+    // A formula object (as MathType embeds one) whose preview part holds preview.
+    void formulaObject(const QString &before, const QByteArray &preview, const QString &extension);
+
+    // A list definition of Word's numbering, one level per pair of number format ("decimal",
+    // "upperLetter", "chineseCounting" …) and level text ("%1．"); returns its numId.
+    int list(const QList<std::pair<QString, QString>> &levels);
+    // Another instance of list's definition that starts again from start (a restart).
+    int restartedList(int numId, int start = 1);
+    // A paragraph numbered by list numId at level.
+    void listParagraph(int numId, int level, const QString &text);
+
     // The whole .docx file.
     QByteArray bytes() const;
 
@@ -33,4 +52,7 @@ private:
 
     QString m_body;
     QList<std::pair<QString, QByteArray>> m_media; // part name → bytes
+    QStringList m_abstractLists; // w:abstractNum elements
+    QStringList m_lists; // w:num elements
+    QList<int> m_abstractOf; // per numId - 1
 };

@@ -137,6 +137,10 @@ void ImportCommandTest::failures_data()
     QTest::newRow("no file") << QStringList { "--dry-run" } << "要给出一个试卷文件";
     QTest::newRow("unknown type") << QStringList { "--dry-run", "--type", "选择",
         "{folder}/garbled.txt" } << "未知的题型";
+    QTest::newRow("oversized text")
+        << QStringList { "--dry-run", "{folder}/huge.txt" } << "超过 64 MB";
+    if (QFile::exists("/dev/zero"))
+        QTest::newRow("endless device") << QStringList { "--dry-run", "/dev/zero" } << "超过 64 MB";
     QTest::newRow("unknown option") << QStringList { "--dry-run", "--commit", "x" } << "未知的选项";
 }
 
@@ -147,6 +151,11 @@ void ImportCommandTest::failures()
     QVERIFY(
         !write("garbled.txt", QByteArray("1. \xB1\xB1\xBE\xA9 \x81\x20\xFF\xFF\xFF")).isEmpty());
     QVERIFY(!write("broken.docx", QByteArray("PK\x03\x04 cut off")).isEmpty());
+    if (QTest::currentDataTag() == QLatin1String("oversized text")) {
+        // Sparse: the size is told, and refused before a byte is read.
+        QFile huge(m_folder.filePath("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(65LL * 1024 * 1024));
+    }
     arguments.replaceInStrings("{folder}", m_folder.path());
     const Run result = run(arguments);
     QCOMPARE(result.status, 2);

@@ -5,6 +5,7 @@
 #include "importing/paper_reader.h"
 #include "importing/text_file_decoding.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -56,6 +57,9 @@ private slots:
     void docxParagraphsBreaksAndTables();
     void docxPicturesGoWhereTheySit();
     void docxUnreadablePictureIsWarned();
+    void pictureReferenceBombStaysWithinItsBudget();
+    void docxListNumbersAndFormulas();
+    void formulaObjects();
     void brokenDocxIsAnError_data();
     void brokenDocxIsAnError();
     void filesByName();
@@ -89,6 +93,10 @@ void PaperFileTest::undecodableTextIsAnError_data()
     QTest::newRow("UTF-8 mark, broken UTF-8") << QByteArray("\xEF\xBB\xBF"
                                                             "1. \xE4\xB8");
     QTest::newRow("UTF-16 mark, lone surrogate") << QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6);
+    // Pairs of bytes with one left over: a cut-off file, never a replacement character.
+    QTest::newRow("UTF-16 mark, stray last byte") << QByteArray("\xFF\xFE\x31\x00\x2E\x00\x41", 7);
+    QTest::newRow("UTF-16 unmarked, stray last byte")
+        << QByteArray("\x31\x00\x2E\x00\x41\x00\x0A\x00\x42", 9);
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x01\x02\x03", 19);
 }
 
@@ -172,6 +180,88 @@ void PaperFileTest::docxUnreadablePictureIsWarned()
     QCOMPARE(questions[0].pictureCount, 0);
     QCOMPARE(questions[0].warnings, QStringList { "bad-picture" });
     QCOMPARE(questions[0].answer, QString("A"));
+}
+
+void PaperFileTest::pictureReferenceBombStaysWithinItsBudget()
+{
+    // One 2000×2000 part named forty times: decoded once, and only as many places as the
+    // paper's pixel budget holds (30 million) get it; the rest are named, never empty.
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("1．看图："));
+    docx.pictureReferences(swatch(Qt::blue, 2000, 2000), 40);
+    docx.paragraph(QStringLiteral("答案：对"));
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->pictures.size(), 40);
+    QCOMPARE(document->pictureFaults.count(QString()), 7);
+    QCOMPARE(document->pictureFaults.count(QStringLiteral("picture-budget")), 33);
+    QCOMPARE(document->pictures[0].constBits(), document->pictures[6].constBits());
+
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].pictureCount, 7);
+    QVERIFY(questions[0].warnings.contains(QStringLiteral("picture-budget")));
+    QVERIFY(questions[0].notes.value(0).contains(QStringLiteral("word/media/image1.png")));
+    const QImage stacked = QImage::fromData(questions[0].pictures[0], "JPEG");
+    QCOMPARE(stacked.size(), QSize(2000, 7 * 2000 + 6 * 8));
+}
+
+void PaperFileTest::docxListNumbersAndFormulas()
+{
+    DocxWriter docx;
+    const int questions = docx.list({ { "decimal", "%1．" }, { "upperLetter", "%2．" } });
+    const int sections = docx.list({ { "chineseCounting", "%1、" } });
+    docx.listParagraph(sections, 0, QStringLiteral("选择题"));
+    docx.listParagraph(questions, 0,
+        QStringLiteral("方程 "
+                       "x{sup:2}＝{math:<m:f><m:num><m:r><m:t>1</m:t></m:r></"
+                       "m:num><m:den><m:r><m:t>4</m:t></m:r></m:den></m:f>:math} 的正根是"));
+    docx.listParagraph(questions, 1, QStringLiteral("1/2"));
+    docx.listParagraph(questions, 1, QStringLiteral("1/4"));
+    docx.listParagraph(questions, 0, QStringLiteral("H{sub:2}O 的摩尔质量是"));
+    docx.listParagraph(questions, 1, QStringLiteral("18 g/mol"));
+    docx.listParagraph(sections, 0, QStringLiteral("填空题"));
+    // Numbering starts again in the new section.
+    const int again = docx.restartedList(questions);
+    docx.listParagraph(again, 0,
+        QStringLiteral("{math:<m:rad><m:radPr><m:degHide "
+                       "m:val=\"1\"/></m:radPr><m:deg/><m:e><m:r><m:t>16</m:t></m:r></m:e></"
+                       "m:rad>:math}＝____"));
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->lines,
+        QStringList({ "一、 选择题", "1． 方程 x²＝1/4 的正根是", "A． 1/2", "B． 1/4",
+            "2． H₂O 的摩尔质量是", "A． 18 g/mol", "二、 填空题", "1． √16＝____" }));
+    QCOMPARE(document->formulaLines, QList<int>({ 1, 7 }));
+}
+
+void PaperFileTest::formulaObjects()
+{
+    // A formula object whose preview Qt reads stays a picture; one it cannot read is named
+    // where it sat. Either way the question is marked for a look.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    swatch(Qt::black, 30, 12).save(&buffer, "PNG");
+    DocxWriter docx;
+    docx.paragraph(QStringLiteral("1．计算"));
+    docx.formulaObject(QStringLiteral("式子"), png, QStringLiteral("png"));
+    docx.paragraph(QStringLiteral("答案：2"));
+    docx.paragraph(QStringLiteral("2．化简"));
+    docx.formulaObject(
+        QStringLiteral("式子"), "\xD7\xCD\xC6\x9A not decodable", QStringLiteral("wmf"));
+    docx.paragraph(QStringLiteral("答案：x"));
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(questions[0].timu, QString("计算\r\n式子"));
+    QCOMPARE(questions[0].pictureCount, 1);
+    QCOMPARE(questions[0].warnings, QStringList { "formula" });
+    QCOMPARE(questions[1].timu, QString("化简\r\n式子[公式]"));
+    QCOMPARE(questions[1].pictureCount, 0);
+    QCOMPARE(questions[1].warnings, (QStringList { "formula-object", "formula" }));
+    QVERIFY(questions[1].notes.value(0).contains(QStringLiteral("image2.wmf")));
 }
 
 void PaperFileTest::brokenDocxIsAnError_data()
