@@ -1,6 +1,7 @@
 #include "picture_reading.h"
 
 #include "canvas_size.h"
+#include "picture_completeness.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,8 @@ qint64 bitmapBytesNeeded(const QByteArray &head)
     return qint64(pixelsAt) + rowBytes * height;
 }
 
+const QString kDamaged = QStringLiteral("文件已损坏、不完整或不是支持的图片格式");
+
 QString refused(const QString &reason, const QString &decoderText = {})
 {
     return decoderText.isEmpty() ? reason : QStringLiteral("%1（%2）").arg(reason, decoderText);
@@ -52,6 +55,9 @@ std::variant<QImage, QString> readPicture(const QString &path)
         return refused(QStringLiteral("位图文件不完整：应有 %1 字节，只有 %2 字节")
                            .arg(needed)
                            .arg(file.size()));
+    // A cut-off JPEG or GIF decodes without an error, its missing part grey or black.
+    if (endsBeforeThePicture(file))
+        return refused(kDamaged);
 
     // The canvas's largest picture, in RGB32, is what the decoder may allocate.
     const qint64 largestMiB
@@ -67,7 +73,6 @@ std::variant<QImage, QString> readPicture(const QString &path)
                            .arg(kLargestCanvasSide));
     QImage picture;
     if (!reader.read(&picture) || picture.isNull())
-        return refused(
-            QStringLiteral("文件已损坏、不完整或不是支持的图片格式"), reader.errorString());
+        return refused(kDamaged, reader.errorString());
     return picture;
 }
