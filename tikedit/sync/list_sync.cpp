@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "data/row_batches.h"
 #include "sync/match_key.h"
+#include "sync/split_writes.h"
 
 #include <QSet>
 
@@ -52,8 +53,7 @@ PassOutcome syncList(
     qint64 created = 0;
     qint64 processed = 0;
     qint64 total = 0;
-    Error failure;
-    bool cancelled = false;
+    PassState state;
     const auto progressCaption = [&] {
         return QString::number(created) + QLatin1Char('/') + QString::number(processed)
             + pass.progressText;
@@ -77,18 +77,31 @@ PassOutcome syncList(
     }
 
     QList<QVariantList> batch;
+    QList<QStringList> batchKeys;
     const auto flush = [&] {
-        if (!control.dryRun) {
-            if (Result<int> written = insertRowBatches(target, pass.table, pass.columns, batch);
-                !written) {
-                failure = written.error();
+        if (control.dryRun) {
+            created += batch.size();
+        } else if (!batch.isEmpty()) {
+            reportWaiting(control, progressCaption());
+            const SplitWrite written = writeSplitting(
+                batch.size(), kRefusedRowsPerPass - state.refusals.size(),
+                [&](qsizetype start, qsizetype end) {
+                    return insertRowBatches(
+                        target, pass.table, pass.columns, batch.mid(start, end - start));
+                },
+                [&](qsizetype at) { return shownKey(batchKeys.at(at)); });
+            created += written.written;
+            state.refusals << written.refusals;
+            if (written.failure) {
+                state.failure = written.failure;
                 return false;
             }
         }
         batch.clear();
+        batchKeys.clear();
         reportProgress(control, progressCaption(), processed, qMax(total, processed));
-        cancelled = cancelRequested(control);
-        return !cancelled;
+        state.cancelled = cancelRequested(control);
+        return !state.cancelled;
     };
     if (read) {
         bool going = true;
@@ -99,11 +112,14 @@ PassOutcome syncList(
                 const QString key = rowKey(row, pass.keyColumns, target.dialect());
                 if (!present.contains(key)) {
                     present.insert(key);
-                    ++created;
                     QVariantList values;
                     for (const QString &column : pass.columns)
                         values << row.value(column);
                     batch << values;
+                    QStringList keyValues;
+                    for (const QString &column : pass.keyColumns)
+                        keyValues << row.text(column);
+                    batchKeys << keyValues;
                 }
                 if (batch.size() >= kBatchRows)
                     going = flush();
@@ -112,36 +128,24 @@ PassOutcome syncList(
         if (going && read)
             flush();
     }
-    if (!read && failure.number == 0)
-        failure = read.error();
+    if (!read && !state.failure)
+        state.failure = read.error();
 
-    PassOutcome outcome;
-    if (failure.number != 0) {
-        outcome.end = PassEnd::Failed;
-        outcome.caption = progressCaption() + QStringLiteral(" - 出错，已停止");
-        outcome.message = QStringLiteral("%1时出错：%2\r\n到此为止已比对 %3 行，创建 %4 行。")
-                              .arg(pass.name, failure.message)
-                              .arg(processed)
-                              .arg(created)
-            + rerunAdvice();
-    } else if (cancelled) {
-        outcome.end = PassEnd::Cancelled;
-        outcome.caption = progressCaption() + QStringLiteral(" - 已取消");
-        outcome.message = QStringLiteral("已取消%1：到此为止已比对 %2 行，创建 %3 行。")
-                              .arg(pass.name)
-                              .arg(processed)
-                              .arg(created)
-            + rerunAdvice();
-    } else if (control.dryRun) {
-        setPreview(outcome,
-            QStringLiteral("%1，比对 %2 行，将创建 %3 行")
-                .arg(pass.name)
-                .arg(processed)
-                .arg(created));
+    PassTexts texts;
+    texts.what = pass.name;
+    texts.reached = QStringLiteral("已比对 %1 行，创建 %2 行").arg(processed).arg(created);
+    texts.progress = progressCaption();
+    if (control.dryRun) {
+        const QString detail = QStringLiteral("%1，比对 %2 行，将创建 %3 行")
+                                   .arg(pass.name)
+                                   .arg(processed)
+                                   .arg(created);
+        texts.done = previewCaption(detail);
+        texts.report = previewReport(detail);
     } else {
-        outcome.caption = pass.finalText.arg(created);
+        texts.done = pass.finalText.arg(created);
         if (pass.finalMessage)
-            outcome.message = outcome.caption;
+            texts.doneMessage = texts.done;
     }
-    return outcome;
+    return passOutcome(state, texts);
 }

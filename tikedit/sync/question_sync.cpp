@@ -5,6 +5,7 @@
 #include "sync/batch_updates.h"
 #include "sync/match_key.h"
 #include "sync/question_pages.h"
+#include "sync/split_writes.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -14,11 +15,24 @@
 
 namespace {
 
+// Bank, text and type of a question, NULL as empty text.
+QStringList keyParts(const Row &row)
+{
+    return { row.text(QStringLiteral("mantype")), row.text(QStringLiteral("QUESTION")),
+        row.text(QStringLiteral("Qtype")) };
+}
+
+QString questionKey(const QStringList &parts, Dialect dialect)
+{
+    QStringList keys;
+    for (const QString &part : parts)
+        keys << matchKey(part, dialect);
+    return joinKey(keys);
+}
+
 QString questionKey(const Row &row, Dialect dialect)
 {
-    return joinKey({ matchKey(row.value(QStringLiteral("mantype")), dialect),
-        matchKey(row.value(QStringLiteral("QUESTION")), dialect),
-        matchKey(row.value(QStringLiteral("Qtype")), dialect) });
+    return questionKey(keyParts(row), dialect);
 }
 
 QVariantList questionTexts(const QList<Row> &page)
@@ -36,12 +50,10 @@ enum class RowMatch { Changed, Same, Unmatched };
 // Where a question pass got to.
 struct QuestionPass
 {
-    qint64 changed = 0;
+    qint64 changed = 0; // rows the target committed
     qint64 processed = 0;
     qint64 sametimu = 0; // unchanged rows since the last change
-    Error failure;
-    bool cancelled = false;
-    bool stopped = false;
+    PassState state;
     QString stopCaption; // the caption the stopping row started with
 };
 
@@ -53,8 +65,9 @@ struct PageSteps
     // Sees the target's rows with the page's question texts before the page's rows.
     std::function<void(const QList<Row> &found)> startPage;
     std::function<RowMatch(const Row &row)> matchRow;
-    // Writes what the page changed (not on a dry run).
-    std::function<Result<void>()> writePage;
+    // Writes what the page changed (not on a dry run) and says what became of it; the rows
+    // committed are counted from it.
+    std::function<SplitWrite(qsizetype refusalsLeft)> writePage;
 };
 
 // Runs a pass page by page over the source's questions until they end, a statement fails,
@@ -67,13 +80,13 @@ void runQuestionPages(QuestionPass &pass, Connection &source, Connection &target
     if (Result<QVariant> count = selectValue(source, QStringLiteral("SELECT COUNT(*) FROM timu")))
         total = count->toLongLong();
     else
-        pass.failure = count.error();
+        pass.state.failure = count.error();
 
     QuestionPages pages(source, steps.pageColumns);
-    while (pass.failure.number == 0 && !pass.stopped && !pass.cancelled) {
+    while (pass.state.going()) {
         Result<QList<Row>> page = pages.next();
         if (!page) {
-            pass.failure = page.error();
+            pass.state.failure = page.error();
             break;
         }
         if (page->isEmpty())
@@ -81,16 +94,19 @@ void runQuestionPages(QuestionPass &pass, Connection &source, Connection &target
         Result<QList<Row>> found
             = questionsWithTexts(target, steps.foundColumns, questionTexts(*page));
         if (!found) {
-            pass.failure = found.error();
+            pass.state.failure = found.error();
             break;
         }
         steps.startPage(*found);
+        qint64 planned = 0;
         for (const Row &row : *page) {
             ++pass.processed;
-            pass.stopCaption = progressCaption();
             switch (steps.matchRow(row)) {
             case RowMatch::Changed:
-                ++pass.changed;
+                ++planned;
+                // The caption counts what is committed, and a dry run commits nothing.
+                if (control.dryRun)
+                    ++pass.changed;
                 pass.sametimu = 0;
                 break;
             case RowMatch::Same:
@@ -100,52 +116,76 @@ void runQuestionPages(QuestionPass &pass, Connection &source, Connection &target
                 break;
             }
             if (pass.sametimu > limit) {
-                pass.stopped = true;
+                pass.state.stopped = true;
                 break;
             }
         }
-        if (!control.dryRun) {
-            if (Result<void> written = steps.writePage(); !written) {
-                pass.failure = written.error();
+        if (!control.dryRun && planned > 0) {
+            reportWaiting(control, progressCaption());
+            const SplitWrite written
+                = steps.writePage(kRefusedRowsPerPass - pass.state.refusals.size());
+            pass.changed += written.written;
+            pass.state.refusals << written.refusals;
+            if (written.failure) {
+                pass.state.failure = written.failure;
                 break;
             }
+        }
+        if (pass.state.stopped) {
+            // The caption the stopping row started with: its run of unchanged rows one shorter,
+            // and the page's rows before it written.
+            --pass.sametimu;
+            pass.stopCaption = progressCaption();
+            ++pass.sametimu;
         }
         reportProgress(control, progressCaption(), pass.processed, qMax(total, pass.processed));
-        if (!pass.stopped)
-            pass.cancelled = cancelRequested(control);
+        if (!pass.state.stopped)
+            pass.state.cancelled = cancelRequested(control);
     }
 }
 
-// What a stopped or broken question pass tells the user besides its caption.
-void endWithProblem(PassOutcome &outcome, const QString &what, const QuestionPass &pass,
-    const QString &reached, const QString &progress)
+// What a rerun of a question pass does after a failure or a cancel: the rows it compared are
+// on the target now (save refused ones), so a rerun meets them first, and stops there unless
+// the limit lets it pass them.
+QString questionRerunAdvice(const QuestionPass &pass, qint64 limit)
 {
-    if (pass.failure.number != 0) {
-        outcome.end = PassEnd::Failed;
-        outcome.caption = progress + QStringLiteral(" - 出错，已停止");
-        outcome.message = QStringLiteral("%1时出错：%2\r\n到此为止%3。")
-                              .arg(what, pass.failure.message, reached)
-            + rerunAdvice();
-    } else if (pass.cancelled) {
-        outcome.end = PassEnd::Cancelled;
-        outcome.caption = progress + QStringLiteral(" - 已取消");
-        outcome.message
-            = QStringLiteral("已取消%1，到此为止%2。").arg(what, reached) + rerunAdvice();
-    }
+    if (pass.processed <= limit)
+        return rerunAdvice();
+    return QStringLiteral(
+        "已保存的每一行都是完整的。再同步之前，请先把连续相同的上限（现在是 %1）改为不小于 %2"
+        "（这次已比对的题数），否则同步会在这次已比对过的题目处自动中止，后面的题目不会补齐。")
+        .arg(limit)
+        .arg(pass.processed);
+}
+
+// The texts every question pass shares: its name, how far it got, the caption it ended
+// with and the advice for a rerun.
+PassTexts questionTexts(const QuestionPass &pass, const QString &what, const QString &reached,
+    const QString &progress, qint64 limit)
+{
+    PassTexts texts;
+    texts.what = what;
+    texts.reached = reached;
+    texts.progress = progress;
+    texts.advice = questionRerunAdvice(pass, limit);
+    return texts;
 }
 
 // The dry run's account of a pass that did not fail: "<what>，<looked> N 道题，<plan> M 道".
-void previewPass(PassOutcome &outcome, const QString &what, const QString &looked,
-    const QString &plan, const QuestionPass &pass)
+void previewPass(PassTexts &texts, const QString &what, const QString &looked, const QString &plan,
+    const QuestionPass &pass)
 {
-    setPreview(outcome,
-        QStringLiteral("%1，%2 %3 道题，%4 %5 道%6")
-            .arg(what, looked)
-            .arg(pass.processed)
-            .arg(plan)
-            .arg(pass.changed)
-            .arg(pass.stopped ? QStringLiteral("（连续相同%1道后自动中止）").arg(pass.sametimu)
-                              : QString()));
+    const QString detail
+        = QStringLiteral("%1，%2 %3 道题，%4 %5 道%6")
+              .arg(what, looked)
+              .arg(pass.processed)
+              .arg(plan)
+              .arg(pass.changed)
+              .arg(pass.state.stopped
+                      ? QStringLiteral("（连续相同%1道后自动中止）").arg(pass.sametimu)
+                      : QString());
+    texts.done = previewCaption(detail);
+    texts.report = previewReport(detail);
 }
 
 } // namespace
@@ -181,10 +221,12 @@ PassOutcome syncQuestions(
     QSet<QString> copied;
     QSet<QString> present;
     QList<QVariantList> batch;
+    QList<QStringList> batchKeys; // bank, text and type of each row of batch
     const PageSteps steps { QStringLiteral("*"), QStringLiteral("id, mantype, QUESTION, Qtype"),
         [&](const QList<Row> &found) {
             present.clear();
             batch.clear();
+            batchKeys.clear();
             for (const Row &row : found)
                 present.insert(questionKey(row, target.dialect()));
         },
@@ -198,37 +240,38 @@ PassOutcome syncQuestions(
             for (const QString &column : kQuestionColumns)
                 values << row.value(column);
             batch << values;
+            batchKeys << keyParts(row);
             return RowMatch::Changed;
         },
-        [&]() -> Result<void> {
-            const Result<int> written
-                = insertRowBatches(target, QStringLiteral("timu"), kQuestionColumns, batch);
-            if (!written) {
-                pass.changed -= batch.size(); // the batch was rolled back whole
-                return written.error();
-            }
-            return {};
+        [&](qsizetype refusalsLeft) {
+            const SplitWrite written = writeSplitting(
+                batch.size(), refusalsLeft,
+                [&](qsizetype start, qsizetype end) {
+                    return insertRowBatches(target, QStringLiteral("timu"), kQuestionColumns,
+                        batch.mid(start, end - start));
+                },
+                [&](qsizetype at) { return shownKey(batchKeys.at(at)); });
+            for (const qsizetype at : written.refused)
+                copied.remove(questionKey(batchKeys.at(at), target.dialect()));
+            return written;
         } };
     runQuestionPages(pass, source, target, limit, control, progressCaption, steps);
 
-    PassOutcome outcome;
     const QString what = toRight ? QStringLiteral("向右同步题目") : QStringLiteral("向左同步题目");
-    const QString reached
-        = QStringLiteral("已比对 %1 道题，创建新题目 %2 道").arg(pass.processed).arg(pass.changed);
-    if (pass.failure.number != 0 || pass.cancelled) {
-        endWithProblem(outcome, what, pass, reached, progressCaption());
-    } else if (pass.stopped) {
-        outcome.end = PassEnd::Stopped;
-        outcome.caption = pass.stopCaption + QStringLiteral(" - 连续相同")
+    PassTexts texts = questionTexts(pass, what,
+        QStringLiteral("已比对 %1 道题，创建新题目 %2 道").arg(pass.processed).arg(pass.changed),
+        progressCaption(), limit);
+    if (control.dryRun) {
+        previewPass(texts, what, QStringLiteral("比对"), QStringLiteral("将创建新题目"), pass);
+    } else if (pass.state.stopped) {
+        texts.done = pass.stopCaption + QStringLiteral(" - 连续相同")
             + QString::number(pass.sametimu) + QStringLiteral("，程序已自动中止...");
     } else {
-        outcome.caption = (toRight ? QStringLiteral("向右同步成功，共创建新题目:")
-                                   : QStringLiteral("向左同步成功，共创建新题目:"))
+        texts.done = (toRight ? QStringLiteral("向右同步成功，共创建新题目:")
+                              : QStringLiteral("向左同步成功，共创建新题目:"))
             + QString::number(pass.changed) + QStringLiteral("(全部题库)");
     }
-    if (control.dryRun && outcome.end != PassEnd::Failed)
-        previewPass(outcome, what, QStringLiteral("比对"), QStringLiteral("将创建新题目"), pass);
-    return outcome;
+    return passOutcome(pass.state, texts);
 }
 
 PassOutcome syncQuestionBanks(
@@ -281,30 +324,31 @@ PassOutcome syncQuestionBanks(
             }
             return RowMatch::Changed;
         },
-        [&]() -> Result<void> {
-            const Result<int> written = updateBatch(right, QStringLiteral("timu"),
-                QStringLiteral("id"), { QStringLiteral("mantype") }, batch);
-            if (!written)
-                return written.error();
-            return {};
+        [&](qsizetype refusalsLeft) {
+            return writeSplitting(
+                batch.size(), refusalsLeft,
+                [&](qsizetype start, qsizetype end) {
+                    return updateBatch(right, QStringLiteral("timu"), QStringLiteral("id"),
+                        { QStringLiteral("mantype") }, batch.mid(start, end - start));
+                },
+                [&](qsizetype at) {
+                    return QStringLiteral("编号 %1 的题目").arg(batch.at(at).key.toLongLong());
+                });
         } };
     runQuestionPages(pass, left, right, limit, control, progressCaption, steps);
 
-    PassOutcome outcome;
     const QString what = QStringLiteral("向右同步题目题库名称");
-    const QString reached = QStringLiteral("已搜索 %1 道题").arg(pass.processed);
-    if (pass.failure.number != 0 || pass.cancelled) {
-        endWithProblem(outcome, what, pass, reached, progressCaption());
-    } else if (pass.stopped) {
-        outcome.end = PassEnd::Stopped;
-        outcome.caption = pass.stopCaption + QStringLiteral(" - 连续相同")
+    PassTexts texts = questionTexts(
+        pass, what, QStringLiteral("已搜索 %1 道题").arg(pass.processed), progressCaption(), limit);
+    if (control.dryRun) {
+        previewPass(texts, what, QStringLiteral("搜索"), QStringLiteral("将改正题库名称"), pass);
+    } else if (pass.state.stopped) {
+        texts.done = pass.stopCaption + QStringLiteral(" - 连续相同")
             + QString::number(pass.sametimu) + QStringLiteral("，共搜索:")
             + QString::number(pass.processed) + QStringLiteral("，程序已自动中止...");
     } else {
-        outcome.caption = QStringLiteral("向右同步题目题库名称成功，共搜索:")
+        texts.done = QStringLiteral("向右同步题目题库名称成功，共搜索:")
             + QString::number(pass.processed) + QStringLiteral("(全部题库)");
     }
-    if (control.dryRun && outcome.end != PassEnd::Failed)
-        previewPass(outcome, what, QStringLiteral("搜索"), QStringLiteral("将改正题库名称"), pass);
-    return outcome;
+    return passOutcome(pass.state, texts);
 }

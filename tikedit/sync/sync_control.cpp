@@ -11,13 +11,8 @@ bool cancelRequested(const SyncControl &control)
     return control.cancelRequested && control.cancelRequested();
 }
 
-void setPreview(PassOutcome &outcome, const QString &detail)
+void reportWaiting(const SyncControl &control, const QString &caption)
 {
-    outcome.caption = QStringLiteral("预览完成（没有写入任何数据）：") + detail;
-    outcome.report = QStringLiteral("仅预览：") + detail;
-}
-
-QString rerunAdvice()
-{
-    return QStringLiteral("已保存的每一行都是完整的；排除问题后再同步一次，会从没做完的地方补齐。");
+    if (control.waiting)
+        control.waiting(caption + QStringLiteral(" - 正在写入，等待服务器答复..."));
 }

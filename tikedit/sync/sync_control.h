@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/pass_outcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,24 +16,10 @@ struct SyncControl
     std::function<void(const QString &caption, qint64 done, qint64 total)> progress;
     // Polled between batches; true stops the pass there.
     std::function<bool()> cancelRequested;
-};
-
-// How a pass ended.
-enum class PassEnd {
-    Finished, // ran through every row
-    Stopped, // the duplicate rule ended a question pass
-    Cancelled, // the user stopped it between batches
-    Failed, // a server or statement failed; what was saved before stays
-};
-
-// The result of one pass for the window: its last caption, the message box text (empty for
-// none) and the text for the log box Text2 (empty leaves the box alone).
-struct PassOutcome
-{
-    PassEnd end = PassEnd::Finished;
-    QString caption;
-    QString message;
-    QString report;
+    // Called before each write with the caption to show while the statement runs: a write may
+    // wait for another session's lock up to the statement bound, and the window gets no other
+    // chance to say so while it waits.
+    std::function<void(const QString &caption)> waiting;
 };
 
 // Rows of one batch at most: one transaction, one progress step, one chance to cancel.
@@ -40,12 +28,8 @@ inline constexpr int kBatchRows = 500;
 // Shows progress through control, when it has a progress function.
 void reportProgress(const SyncControl &control, const QString &caption, qint64 done, qint64 total);
 
+// Shows through control that the pass waits for the server's answer to a write.
+void reportWaiting(const SyncControl &control, const QString &caption);
+
 // True when the user asked to stop.
 bool cancelRequested(const SyncControl &control);
-
-// Makes outcome a preview's: the caption "预览完成（没有写入任何数据）：" + detail, and one line
-// "仅预览：" + detail for the log box, which gathers the previews of several passes.
-void setPreview(PassOutcome &outcome, const QString &detail);
-
-// The sentence every failed or cancelled pass ends with: saved rows are whole, a rerun goes on.
-QString rerunAdvice();

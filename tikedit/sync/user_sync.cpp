@@ -4,6 +4,7 @@
 #include "data/row_batches.h"
 #include "sync/batch_updates.h"
 #include "sync/match_key.h"
+#include "sync/split_writes.h"
 
 #include <QHash>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kAllUsers = QStringLiteral("SELECT * FROM users");
 const QString kUserKeys = QStringLiteral("SELECT username, stime FROM users");
 
 // The first row of one name on a side, as far as the passes need it.
@@ -21,23 +21,40 @@ struct UserKey
     std::optional<qint64> stime; // milliseconds; none for NULL
 };
 
-// One server of the pair: its connection, every name under its match key (the first row of
-// each name) and its row count.
+// One row of a side as the passes walk it, in the order the server returned it.
+struct UserRow
+{
+    QVariant name;
+    std::optional<qint64> stime;
+};
+
+// One server of the pair: its connection, its rows' names and times (whole rows are read only
+// for the rows a pass writes, a batch at a time, so memory follows the batch, not the table),
+// and every name under its match key (the first row of each name).
 struct Side
 {
     Connection &connection;
+    QList<UserRow> rows;
     QHash<QString, UserKey> byKey;
-    qint64 rows = 0;
-    // Dry run only: the stime a row would have after the overwrite pass into this side.
-    QHash<QString, std::optional<qint64>> wouldOverwrite;
+    // The stime the rows of a name have after an overwrite pass into this side, by key.
+    QHash<QString, std::optional<qint64>> overwritten;
 };
 
-// One of the four passes: its texts and count.
+// One of the four passes: its texts and the rows it committed.
 struct UserPass
 {
     QString progressText; // after "n/processed"
     QString stage; // named in a failure
     qint64 count = 0;
+};
+
+// A row a pass writes: the source's name and time, and for an overwrite the stored name of
+// the target row it replaces.
+struct Planned
+{
+    QVariant name;
+    std::optional<qint64> stime;
+    QVariant targetName;
 };
 
 std::optional<qint64> stimeOf(const Row &row)
@@ -68,12 +85,76 @@ QString progressCaption(const UserPass &pass, qint64 processed)
         + pass.progressText;
 }
 
+// The whole source rows of the planned names, in the order of planned; a row gone from the
+// source since its name was read is left out (its position holds an empty list). Among rows of
+// one name the one with the planned time counts, else the first.
+Result<QList<QVariantList>> wholeRows(Connection &source, const QList<Planned> &planned)
+{
+    QVariantList names;
+    bool withNull = false;
+    for (const Planned &row : planned) {
+        if (row.name.isNull())
+            withNull = true;
+        else
+            names << row.name;
+    }
+    QString sql = QStringLiteral("SELECT * FROM users WHERE ");
+    QStringList conditions;
+    if (!names.isEmpty())
+        conditions
+            << QStringLiteral("username IN (%1)")
+                   .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (withNull)
+        conditions << QStringLiteral("username IS NULL");
+    const Result<QList<Row>> rows
+        = selectRows(source, sql + conditions.join(QStringLiteral(" OR ")), names);
+    if (!rows)
+        return rows.error();
+    QHash<QString, QList<qsizetype>> byName; // positions in rows, in the order returned
+    for (qsizetype i = 0; i < rows->size(); ++i)
+        byName[rows->at(i).text(QStringLiteral("username"))] << i;
+    QList<QVariantList> values;
+    values.reserve(planned.size());
+    for (const Planned &row : planned) {
+        const QList<qsizetype> candidates = byName.value(row.name.toString());
+        qsizetype chosen = candidates.isEmpty() ? -1 : candidates.first();
+        for (const qsizetype at : candidates) {
+            if (stimeOf(rows->at(at)) == row.stime) {
+                chosen = at;
+                break;
+            }
+        }
+        values << (chosen < 0 ? QVariantList() : userValues(rows->at(chosen)));
+    }
+    return values;
+}
+
+// The whole rows at positions [start, end) of present.
+QList<QVariantList> planRows(const QList<QVariantList> &rows, const QList<qsizetype> &present,
+    qsizetype start, qsizetype end)
+{
+    QList<QVariantList> values;
+    for (qsizetype i = start; i < end; ++i)
+        values << rows.at(present.at(i));
+    return values;
+}
+
+// The same as changes of the target rows they overwrite.
+QList<KeyedValues> planUpdates(const QList<Planned> &planned, const QList<QVariantList> &rows,
+    const QList<qsizetype> &present, qsizetype start, qsizetype end)
+{
+    QList<KeyedValues> values;
+    for (qsizetype i = start; i < end; ++i)
+        values << KeyedValues { planned.at(present.at(i)).targetName, rows.at(present.at(i)) };
+    return values;
+}
+
 class UserSync
 {
 public:
     UserSync(Connection &left, Connection &right, const SyncControl &control)
-        : m_left { left, {}, 0, {} }
-        , m_right { right, {}, 0, {} }
+        : m_left { left, {}, {}, {} }
+        , m_right { right, {}, {}, {} }
         , m_control(control)
     { }
 
@@ -83,9 +164,10 @@ private:
     bool readKeys(Side &side);
     bool create(Side &source, Side &target, UserPass &pass);
     bool overwrite(Side &source, Side &target, UserPass &pass);
-    bool flush(Side &target, QList<QVariantList> &creates, QList<KeyedValues> &overwrites,
-        UserPass &pass, qint64 processed, qint64 total);
-    bool fail(UserPass &pass, const Error &error);
+    // Writes the planned rows of a batch into target; false ends the run.
+    bool flush(Side &source, Side &target, QList<Planned> &planned, bool creating, UserPass &pass,
+        qint64 processed, qint64 total);
+    bool fail(const UserPass &pass, const Error &error);
     PassOutcome outcome() const;
 
     Side m_left;
@@ -97,139 +179,150 @@ private:
         { QStringLiteral(")正在向右同步用户比对数据覆盖.."), QStringLiteral("向右覆盖数据") },
         { QStringLiteral(")正在向左同步用户比对数据覆盖.."), QStringLiteral("向左覆盖数据") },
     };
-    Error m_failure;
+    PassState m_state;
     QString m_failedStage;
-    bool m_cancelled = false;
-    qint64 m_pending = 0; // counted rows of the batch not yet written
+    QString m_lastCaption;
 };
 
 bool UserSync::readKeys(Side &side)
 {
     const Result<void> read = forEachRow(side.connection, kUserKeys, {}, [&side](const Row &row) {
-        ++side.rows;
         const QVariant name = row.value(QStringLiteral("username"));
+        const std::optional<qint64> stime = stimeOf(row);
+        side.rows << UserRow { name, stime };
         const QString key = matchKey(name, side.connection.dialect());
         if (!side.byKey.contains(key))
-            side.byKey.insert(key, { name, stimeOf(row) });
+            side.byKey.insert(key, { name, stime });
         return true;
     });
     if (!read) {
-        m_failure = read.error();
         m_failedStage = QStringLiteral("读取用户列表");
+        m_state.failure = read.error();
     }
     return read.ok();
 }
 
-bool UserSync::flush(Side &target, QList<QVariantList> &creates, QList<KeyedValues> &overwrites,
-    UserPass &pass, qint64 processed, qint64 total)
+bool UserSync::fail(const UserPass &pass, const Error &error)
 {
-    if (!m_control.dryRun) {
-        const QString table = QStringLiteral("users");
-        const Result<int> written = !creates.isEmpty()
-            ? insertRowBatches(target.connection, table, kUserColumns, creates)
-            : updateBatch(
-                target.connection, table, QStringLiteral("username"), kUserColumns, overwrites);
-        if (!written)
-            return fail(pass, written.error());
-    }
-    m_pending = 0;
-    creates.clear();
-    overwrites.clear();
-    reportProgress(m_control, progressCaption(pass, processed), processed, total);
-    m_cancelled = cancelRequested(m_control);
-    return !m_cancelled;
-}
-
-// Ends the run on an error of the pass. A batch not written was rolled back whole: its rows
-// leave the count, which then says what is on the server.
-bool UserSync::fail(UserPass &pass, const Error &error)
-{
-    pass.count -= m_pending;
-    m_pending = 0;
-    m_failure = error;
+    m_state.failure = error;
     m_failedStage = pass.stage;
     return false;
 }
 
+bool UserSync::flush(Side &source, Side &target, QList<Planned> &planned, bool creating,
+    UserPass &pass, qint64 processed, qint64 total)
+{
+    if (m_control.dryRun) {
+        pass.count += planned.size();
+    } else if (!planned.isEmpty()) {
+        m_lastCaption = progressCaption(pass, processed);
+        reportWaiting(m_control, m_lastCaption);
+        const Result<QList<QVariantList>> rows = wholeRows(source.connection, planned);
+        if (!rows)
+            return fail(pass, rows.error());
+        QList<qsizetype> present; // positions in planned of the rows still on the source
+        for (qsizetype i = 0; i < rows->size(); ++i) {
+            if (!rows->at(i).isEmpty())
+                present << i;
+        }
+        const QString table = QStringLiteral("users");
+        const SplitWrite written = writeSplitting(
+            present.size(), kRefusedRowsPerPass - m_state.refusals.size(),
+            [&](qsizetype start, qsizetype end) -> Result<int> {
+                const Result<int> done = creating
+                    ? insertRowBatches(target.connection, table, kUserColumns,
+                        planRows(*rows, present, start, end))
+                    : updateBatch(target.connection, table, QStringLiteral("username"),
+                        kUserColumns, planUpdates(planned, *rows, present, start, end));
+                // A row of the batch counts once, however many rows of its name it changed.
+                if (!done)
+                    return done.error();
+                return int(end - start);
+            },
+            [&](qsizetype at) { return shownKey({ planned.at(present.at(at)).name.toString() }); });
+        pass.count += written.written;
+        m_state.refusals << written.refusals;
+        for (const qsizetype at : written.refused) {
+            // Not on the target after all: later passes must not look for it there.
+            if (creating)
+                target.byKey.remove(
+                    matchKey(planned.at(present.at(at)).name, target.connection.dialect()));
+        }
+        if (written.failure)
+            return fail(pass, *written.failure);
+    }
+    planned.clear();
+    m_lastCaption = progressCaption(pass, processed);
+    reportProgress(m_control, m_lastCaption, processed, total);
+    m_state.cancelled = cancelRequested(m_control);
+    return !m_state.cancelled;
+}
+
 bool UserSync::create(Side &source, Side &target, UserPass &pass)
 {
-    const qint64 total = source.rows;
+    const qint64 total = source.rows.size();
     qint64 processed = 0;
-    QList<QVariantList> batch;
-    QList<KeyedValues> none;
-    bool going = true;
-    // The source is read while its batches go to the other connection, never the same one.
-    const Result<void> read = forEachRow(source.connection, kAllUsers, {}, [&](const Row &row) {
+    QList<Planned> planned;
+    const Dialect dialect = target.connection.dialect();
+    for (const UserRow &row : std::as_const(source.rows)) {
         ++processed;
-        const QVariant name = row.value(QStringLiteral("username"));
-        const QString key = matchKey(name, target.connection.dialect());
+        const QString key = matchKey(row.name, dialect);
         if (!target.byKey.contains(key)) {
-            ++pass.count;
-            ++m_pending;
-            target.byKey.insert(key, { name, stimeOf(row) });
-            ++target.rows;
-            batch << userValues(row);
+            target.byKey.insert(key, { row.name, row.stime });
+            // The next pass walks the target's rows, which then hold this one.
+            target.rows << row;
+            planned << Planned { row.name, row.stime, {} };
         }
-        if (batch.size() >= kBatchRows)
-            going = flush(target, batch, none, pass, processed, total);
-        return going;
-    });
-    if (going && !read)
-        return fail(pass, read.error());
-    return going && flush(target, batch, none, pass, processed, qMax(total, processed));
+        if (planned.size() >= kBatchRows
+            && !flush(source, target, planned, true, pass, processed, total))
+            return false;
+    }
+    return flush(source, target, planned, true, pass, processed, total);
 }
 
 bool UserSync::overwrite(Side &source, Side &target, UserPass &pass)
 {
-    const qint64 total = source.rows;
+    const qint64 total = source.rows.size();
     qint64 processed = 0;
-    QList<QVariantList> none;
-    QList<KeyedValues> batch;
-    QHash<QString, int> inBatch; // match key -> index in batch: one change per row and statement
-    bool going = true;
-    const Result<void> read = forEachRow(source.connection, kAllUsers, {}, [&](const Row &row) {
+    QList<Planned> planned;
+    QHash<QString, qsizetype> inBatch; // match key -> index in planned: one change per name
+    const Dialect dialect = target.connection.dialect();
+    for (const UserRow &row : std::as_const(source.rows)) {
         ++processed;
-        const QVariant name = row.value(QStringLiteral("username"));
-        const QString key = matchKey(name, target.connection.dialect());
+        const QString key = matchKey(row.name, dialect);
         const auto found = target.byKey.find(key);
         if (found != target.byKey.end()) {
-            const QString sourceKey = matchKey(name, source.connection.dialect());
-            const std::optional<qint64> sourceTime = source.wouldOverwrite.contains(sourceKey)
-                ? source.wouldOverwrite.value(sourceKey)
-                : stimeOf(row);
+            const QString sourceKey = matchKey(row.name, source.connection.dialect());
+            const std::optional<qint64> sourceTime = source.overwritten.contains(sourceKey)
+                ? source.overwritten.value(sourceKey)
+                : row.stime;
             if (isLater(sourceTime, found->stime)) {
-                ++pass.count;
-                ++m_pending;
-                QVariantList values = userValues(row);
-                if (const auto at = inBatch.find(key); at != inBatch.end()) {
-                    batch[*at].values = values;
+                if (const auto at = inBatch.constFind(key); at != inBatch.constEnd()) {
+                    planned[*at].name = row.name;
+                    planned[*at].stime = sourceTime;
                 } else {
-                    inBatch.insert(key, int(batch.size()));
-                    batch << KeyedValues { found->storedName, values };
+                    inBatch.insert(key, planned.size());
+                    planned << Planned { row.name, sourceTime, found->storedName };
                 }
-                found->storedName = name;
+                found->storedName = row.name;
                 found->stime = sourceTime;
-                if (m_control.dryRun)
-                    target.wouldOverwrite.insert(key, sourceTime);
+                target.overwritten.insert(key, sourceTime);
             }
         }
-        if (batch.size() >= kBatchRows) {
-            going = flush(target, none, batch, pass, processed, total);
+        if (planned.size() >= kBatchRows) {
             inBatch.clear();
+            if (!flush(source, target, planned, false, pass, processed, total))
+                return false;
         }
-        return going;
-    });
-    if (going && !read)
-        return fail(pass, read.error());
-    return going && flush(target, none, batch, pass, processed, qMax(total, processed));
+    }
+    return flush(source, target, planned, false, pass, processed, total);
 }
 
 PassOutcome UserSync::run()
 {
-    const bool done = readKeys(m_left) && readKeys(m_right) && create(m_left, m_right, m_passes[0])
-        && create(m_right, m_left, m_passes[1]) && overwrite(m_left, m_right, m_passes[2])
-        && overwrite(m_right, m_left, m_passes[3]);
-    Q_UNUSED(done)
+    if (readKeys(m_left) && readKeys(m_right) && create(m_left, m_right, m_passes[0])
+        && create(m_right, m_left, m_passes[1]) && overwrite(m_left, m_right, m_passes[2]))
+        overwrite(m_right, m_left, m_passes[3]);
     return outcome();
 }
 
@@ -239,28 +332,23 @@ PassOutcome UserSync::outcome() const
     const qint64 overwritten = m_passes[2].count + m_passes[3].count;
     const QString totals
         = QStringLiteral("共创建新用户:%1 共覆盖数据:%2").arg(created).arg(overwritten);
-    PassOutcome outcome;
-    if (m_failure.number != 0) {
-        outcome.end = PassEnd::Failed;
-        outcome.caption = QStringLiteral("同步用户出错，已停止：") + totals;
-        outcome.message = QStringLiteral("同步用户时出错（%1）：%2\r\n到此为止%3。")
-                              .arg(m_failedStage, m_failure.message, totals)
-            + rerunAdvice();
-    } else if (m_cancelled) {
-        outcome.end = PassEnd::Cancelled;
-        outcome.caption = QStringLiteral("已取消同步用户：") + totals;
-        outcome.message
-            = QStringLiteral("已取消同步用户，到此为止%1。").arg(totals) + rerunAdvice();
-    } else if (m_control.dryRun) {
+    PassTexts texts;
+    texts.what = m_failedStage.isEmpty() ? QStringLiteral("同步用户")
+                                         : QStringLiteral("同步用户（%1）").arg(m_failedStage);
+    texts.reached = totals;
+    texts.progress = m_lastCaption.isEmpty() ? QStringLiteral("同步用户") : m_lastCaption;
+    if (m_control.dryRun) {
         QStringList counts;
         for (const UserPass &pass : m_passes)
             counts << pass.stage + QLatin1Char(' ') + QString::number(pass.count);
-        setPreview(outcome, QStringLiteral("同步用户，") + counts.join(QStringLiteral("，")));
+        const QString detail = QStringLiteral("同步用户，") + counts.join(QStringLiteral("，"));
+        texts.done = previewCaption(detail);
+        texts.report = previewReport(detail);
     } else {
-        outcome.caption = QStringLiteral("同步成功，") + totals;
-        outcome.message = outcome.caption;
+        texts.done = QStringLiteral("同步成功，") + totals;
+        texts.doneMessage = texts.done;
     }
-    return outcome;
+    return passOutcome(m_state, texts);
 }
 
 } // namespace

@@ -33,6 +33,15 @@ void CancellableWork::setRunning(bool running)
     }
 }
 
+void CancellableWork::finish(bool completed)
+{
+    setRunning(false);
+    if (completed) {
+        m_bar->setRange(0, 1000);
+        m_bar->setValue(1000);
+    }
+}
+
 bool CancellableWork::askToStop()
 {
     if (m_running)

@@ -20,6 +20,9 @@ public:
 
     bool isRunning() const { return m_running; }
     void setRunning(bool running);
+    // Ends the work: as setRunning(false), and a bar full when the work completed; work that was
+    // cancelled or failed keeps the bar where it got to.
+    void finish(bool completed);
     // While the work runs: asks it to stop and returns true, for a window closed or left with
     // Escape meanwhile.
     bool askToStop();

@@ -4,17 +4,18 @@
 #include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
-#include "data/website_client.h"
 #include "signin/run_variables.h"
 #include "sync/list_sync.h"
 #include "sync/question_sync.h"
 #include "sync/statistics_upload.h"
 #include "sync/sync_servers.h"
 #include "sync/user_sync.h"
+#include "sync/website_reply.h"
 #include "ui_form19.h"
 #include "widgets/qt_interaction.h"
 
 #include <QCloseEvent>
+#include <QCompleter>
 
 #include <optional>
 
@@ -32,9 +33,19 @@ Form19::Form19(
             m_ui->Command5, m_ui->Command6, m_ui->Command7, m_ui->Command8, m_ui->Command9,
             m_ui->Combo1, m_ui->Combo2, m_ui->Text1, m_ui->Check1, m_ui->previewBox });
 
+    // A dialog's buttons take Enter by default: in an address box that would start a pass that
+    // writes both servers. No button of this window is a default one.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     const QStringList addresses = syncServerAddresses(settings);
-    for (QComboBox *box : { m_ui->Combo1, m_ui->Combo2 })
+    for (QComboBox *box : { m_ui->Combo1, m_ui->Combo2 }) {
         box->addItems(addresses);
+        // Inline completion would turn a typed "127.0.0.1,2" into a listed "127.0.0.1,25159"
+        // unseen; the list under the box shows what it offers, and only a pick takes it.
+        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    }
     m_ui->Combo1->setCurrentText(run.ser1);
     m_ui->Combo2->setCurrentText(QString());
 
@@ -79,7 +90,9 @@ Form19::Form19(
             Sides::LeftOnly, [this](Connection &left, Connection &, const SyncControl &control) {
                 return uploadStatistics(
                     left,
-                    [this](const QString &pathAndQuery) { return fetch(m_settings, pathAndQuery); },
+                    [this](const QString &pathAndQuery) {
+                        return fetchReply(m_settings, pathAndQuery);
+                    },
                     m_settings.keyidConstant, control);
             });
     });
@@ -142,13 +155,15 @@ void Form19::runPass(Sides sides, const Pass &pass)
         m_work->showCount(done, total);
     };
     control.cancelRequested = [this] { return m_work->cancelRequested(); };
+    control.waiting = [this](const QString &caption) {
+        m_interaction->caption(caption);
+        m_work->showCount(0, 0);
+    };
 
     m_work->setRunning(true);
     const PassOutcome outcome = pass(*left, right ? right->value() : *left, control);
-    m_work->setRunning(false);
-    // The pass is over, whether or not it counted.
-    m_ui->progressBar->setRange(0, 1);
-    m_ui->progressBar->setValue(1);
+    // A cancelled or failed pass leaves the bar where it got to.
+    m_work->finish(outcome.end == PassEnd::Finished || outcome.end == PassEnd::Stopped);
 
     m_interaction->caption(outcome.caption);
     // The statistics log replaces the box (empty when nothing was sent); previews of the other
@@ -160,5 +175,6 @@ void Form19::runPass(Sides sides, const Pass &pass)
     else if (!report.isEmpty())
         m_ui->Text2->appendPlainText(report);
     if (!outcome.message.isEmpty())
-        m_interaction->inform(outcome.message);
+        m_interaction->inform(outcome.message, QString(),
+            outcome.warning ? Interaction::Icon::Warning : Interaction::Icon::Information);
 }

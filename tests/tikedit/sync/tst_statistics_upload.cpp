@@ -1,9 +1,9 @@
-#include "data/website_client.h"
 #include "question_values.h"
 #include "server_pair.h"
 #include "site_process.h"
 #include "sync/question_sync.h"
 #include "sync/statistics_upload.h"
+#include "sync/website_reply.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -44,10 +44,14 @@ private slots:
     void countsAndNamesArriveIntact();
     void unsendableNamesAreSkippedAndNamed();
     void websiteDownIsCountedInTheMessage();
+    void errorStatusCountsAsNotReceived();
+    void longRequestsAreSplitAndEveryBankArrives();
     void dryRunSendsNothing();
 
 private:
-    QString send(const QString &pathAndQuery);
+    WebsiteReply send(const QString &pathAndQuery);
+    // The uploads the site recorded, one line each.
+    QStringList recordedUploads();
 
     ServerPair m_servers;
     QTemporaryDir m_dir;
@@ -73,10 +77,17 @@ void TestStatisticsUpload::init()
     QUELVO_REQUIRE_SERVER_PAIR(m_servers);
 }
 
-QString TestStatisticsUpload::send(const QString &pathAndQuery)
+WebsiteReply TestStatisticsUpload::send(const QString &pathAndQuery)
 {
     m_requests << pathAndQuery;
-    return fetch(m_site.baseUrl(), pathAndQuery, 10000);
+    return fetchReply(m_site.baseUrl(), pathAndQuery, 10000);
+}
+
+QStringList TestStatisticsUpload::recordedUploads()
+{
+    const SiteCommand list = runSiteCommand(
+        { QStringLiteral("--config"), m_ini, QStringLiteral("list"), QStringLiteral("uploads") });
+    return list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestStatisticsUpload::banksGoInRequestsOfTwenty_data()
@@ -159,13 +170,59 @@ void TestStatisticsUpload::websiteDownIsCountedInTheMessage()
     probe.close();
 
     const PassOutcome outcome = uploadStatistics(left,
-        [&closed](const QString &request) { return fetch(closed, request, 5000); }, kKeyidConstant,
-        {});
+        [&closed](const QString &request) { return fetchReply(closed, request, 5000); },
+        kKeyidConstant, {});
     QCOMPARE(outcome.message,
         QStringLiteral(
-            "已把左边服务器题库题型统计数据发送45条到网站，其中 3 批（45 条）没有收到网站的回复，"
-            "网站可能没有收到：请检查网站后再发送一次。"));
+            "已把左边服务器题库题型统计数据发送45条到网站，其中 3 批（45 条）网站没有回复"
+            "或回复了错误，网站可能没有收到：请检查网站后再发送一次。"));
+    QVERIFY(outcome.warning);
     QVERIFY(outcome.report.endsWith(QStringLiteral("|题库45,0,0,0,0,0\r\n△服务器返回结果:\r\n")));
+}
+
+void TestStatisticsUpload::errorStatusCountsAsNotReceived()
+{
+    Connection left = m_servers.openLeft();
+    QVERIFY(addBanks(left, numberedBanks(25)));
+    // A website address with a wrong folder: the site answers every upload with 404.
+    const QString wrongFolder = m_site.baseUrl() + QStringLiteral("/old");
+    const PassOutcome outcome = uploadStatistics(left,
+        [&wrongFolder](const QString &request) { return fetchReply(wrongFolder, request, 5000); },
+        kKeyidConstant, {});
+    QCOMPARE(outcome.message,
+        QStringLiteral(
+            "已把左边服务器题库题型统计数据发送25条到网站，其中 2 批（25 条）网站没有回复"
+            "或回复了错误，网站可能没有收到：请检查网站后再发送一次。"));
+    QVERIFY(outcome.warning);
+    QCOMPARE(outcome.report.count(QStringLiteral("网站回复了错误 HTTP 404")), 2);
+}
+
+void TestStatisticsUpload::longRequestsAreSplitAndEveryBankArrives()
+{
+    Connection left = m_servers.openLeft();
+    // Twenty names of 300 Chinese characters: 2,700 bytes each once encoded, 54 KB together.
+    QStringList names;
+    for (int i = 1; i <= 20; ++i)
+        names << QStringLiteral("题库%1").arg(i) + QString(300, QChar(0x7269));
+    QVERIFY(addBanks(left, names));
+    // A website that takes shorter requests than we plan for refuses longer ones with 414.
+    const auto strict = [this](const QString &request) {
+        if (request.size() > 4000) {
+            m_requests << request;
+            return WebsiteReply { 414, QString() };
+        }
+        return send(request);
+    };
+    const PassOutcome outcome = uploadStatistics(left, strict, kKeyidConstant, {});
+    QCOMPARE(outcome.message, QStringLiteral("已把左边服务器题库题型统计数据发送20条到网站"));
+    QVERIFY(!outcome.warning);
+    for (const QString &request : std::as_const(m_requests))
+        QVERIFY2(request.size() <= kMaxRequestBytes, qPrintable(QString::number(request.size())));
+    QVERIFY(m_requests.size() > 10);
+    const QString recorded = recordedUploads().join(QLatin1Char('\n'));
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(recorded.contains(QLatin1Char('|') + name + QStringLiteral(",0,0,0,0,0")),
+            qPrintable(name.left(4)));
 }
 
 void TestStatisticsUpload::dryRunSendsNothing()
