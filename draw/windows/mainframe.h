@@ -81,6 +81,11 @@ private:
     void applyImageSize(const SizeEntry &size);
     void chooseMove();
     void customColour();
+    // Toolbar1's cut and copy: the selection goes to draw's own buffer, which 粘贴 uses, and to
+    // the system clipboard as a picture, so other programs (Tikedit's 截屏) can take it.
+    void cutSelection();
+    void copySelection();
+    void shareClipboard();
 
     // Look menu, zoom panel, window rules.
     void toggleColourBox();

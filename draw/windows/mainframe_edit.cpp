@@ -1,4 +1,4 @@
-// The edit menu: canvas and image size, canvas move and the custom colour.
+// The edit menu (canvas and image size, canvas move, the custom colour) and the clipboard.
 #include "canvas/canvas_size.h"
 #include "canvas/image_commands.h"
 #include "interaction/interaction.h"
@@ -6,6 +6,8 @@
 #include "size_dialog.h"
 
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 
 void MainFrame::showCanvasDialog()
 {
@@ -52,4 +54,24 @@ void MainFrame::customColour()
     // Cancel keeps the colour.
     if (const auto colour = m_interaction->pickColour(m_tools.primaryColour()))
         m_tools.setPrimaryColour(*colour);
+}
+
+void MainFrame::cutSelection()
+{
+    m_tools.cut();
+    shareClipboard();
+}
+
+void MainFrame::copySelection()
+{
+    m_tools.copy();
+    shareClipboard();
+}
+
+void MainFrame::shareClipboard()
+{
+    // Before the first selection nothing was copied, and whatever another program put on the
+    // system clipboard stays there.
+    if (!m_tools.clipboard().isNull())
+        QGuiApplication::clipboard()->setImage(m_tools.clipboard());
 }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -156,6 +157,7 @@ private slots:
     void textToolReusesItsWindow();
     void componentButtonArmsTheStamp();
     void hiddenModeKey();
+    void cutAndCopyReachTheSystemClipboard();
 };
 
 void TestMainFrame::startsWithAnEmptyCanvas()
@@ -863,6 +865,38 @@ void TestMainFrame::hiddenModeKey()
     QCOMPARE(places.mid(0, 3), QList<int>({ 200, 195, 200 }));
     QCOMPARE(places.last(), 315);
     QCOMPARE(*std::max_element(places.begin(), places.end()), 320);
+}
+
+void TestMainFrame::cutAndCopyReachTheSystemClipboard()
+{
+    Window w;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("别的程序放的文字"));
+    // Before any selection there is nothing to copy; another program's clipboard stays.
+    w.trigger("Toolbar1_button5");
+    QCOMPARE(clipboard->text(), QStringLiteral("别的程序放的文字"));
+
+    w.drawSomething(); // the stroke along y = 10
+    w.trigger("Toolbar2_button10");
+    w.mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, QPoint(55, 25), Qt::NoButton, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, QPoint(55, 25), Qt::LeftButton, Qt::NoButton);
+    const QImage selected = w.frame.canvas().image().copy(QRect(5, 5, 50, 20));
+    QCOMPARE(countPixels(selected, qRgb(0, 0, 0)), 45); // x 10 to 54
+    w.trigger("Toolbar1_button5");
+    QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), selected);
+
+    // 粘贴 keeps taking draw's own buffer, whatever the system clipboard holds by then.
+    QImage blue(50, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    clipboard->setImage(blue);
+    w.trigger("Toolbar1_button6");
+    QCOMPARE(w.frame.canvas().image().copy(QRect(5, 5, 50, 20)), selected);
+
+    w.trigger("Toolbar1_button4");
+    QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), selected);
+    // The cut whitens the selection and its right and bottom edges: x 10 to 55 of the stroke.
+    QCOMPARE(countPixels(w.frame.canvas().image(), qRgb(0, 0, 0)), kSomethingPixels - 46);
 }
 
 int main(int argc, char *argv[])
