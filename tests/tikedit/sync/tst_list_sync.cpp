@@ -2,6 +2,7 @@
 #include "sync/list_sync.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,7 @@ private slots:
     void nullAndEmptyBankNamesMatch();
     void purchaseKeyIsBankAndUser();
     void dryRunCountsAndWritesNothing();
+    void rowTheTargetRefusesIsNamedAndTheOthersArrive();
 
 private:
     ServerPair m_servers;
@@ -130,6 +132,38 @@ void TestListSync::dryRunCountsAndWritesNothing()
         QStringLiteral("预览完成（没有写入任何数据）：向右同步题库列表，比对 3 行，将创建 2 行"));
     QCOMPARE(outcome.message, QString());
     QCOMPARE(rowCount(right, kAlltype), 0);
+}
+
+void TestListSync::rowTheTargetRefusesIsNamedAndTheOthersArrive()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    // An older left server without the index holds a bank name that the right one's index
+    // cannot take: random characters, so compression does not bring it under the entry limit.
+    QVERIFY(execute(left, QStringLiteral("DROP INDEX alltype_mantype")));
+    QString huge = QStringLiteral("超长");
+    QRandomGenerator random(7);
+    while (huge.size() < 20000)
+        huge += QChar(char16_t(0x4E00 + random.bounded(0x5000)));
+    const ListPass pass = bankListPass(true);
+    QVERIFY(putRows(left, kAlltype, pass.columns,
+        { bank(QStringLiteral("甲库")), bank(QStringLiteral("乙库")), bank(huge),
+            bank(QStringLiteral("丙库")) }));
+
+    for (int run = 0; run < 2; ++run) {
+        const PassOutcome outcome = syncList(left, right, pass, {});
+        QCOMPARE(outcome.end, PassEnd::Failed);
+        QVERIFY(outcome.warning);
+        QCOMPARE(outcome.caption,
+            QStringLiteral("%1/4)正在向右同步题库名称列表alltype.. - 有 1 行没有写入")
+                .arg(run == 0 ? 3 : 0));
+        QVERIFY2(outcome.message.contains(QStringLiteral("创建 %1 行").arg(run == 0 ? 3 : 0))
+                && outcome.message.contains(
+                    QStringLiteral("【%1…（共 20000 字）】").arg(huge.left(40)))
+                && outcome.message.contains(QStringLiteral("index row")),
+            qPrintable(outcome.message));
+        QCOMPARE(rowCount(right, kAlltype), 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListSync)

@@ -64,6 +64,8 @@ private slots:
     void rightToLeftCopiesTheOtherWay();
     void dryRunCountsAndWritesNothing();
     void cancelKeepsWholePagesAndARerunConverges();
+    void cancelledPassNamesTheLimitARerunNeeds();
+    void questionTheTargetRefusesIsNamedAndTheOthersArrive();
     void serverLostMidPassIsReportedAndARerunConverges();
     void sqliteServersMatchAsTheirLikeWould();
     void bankNameCorrectionChangesTheFirstMatchOnly();
@@ -261,6 +263,52 @@ void TestQuestionSync::cancelKeepsWholePagesAndARerunConverges()
     QCOMPARE(
         rerun.caption, QStringLiteral("向右同步成功，共创建新题目:%1(全部题库)").arg(300 - saved));
     QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(right, kTimu, kQuestionColumns));
+}
+
+void TestQuestionSync::cancelledPassNamesTheLimitARerunNeeds()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    QVERIFY(putRows(left, kTimu, kQuestionColumns, numbered(1, 300)));
+    SyncControl control;
+    control.progress = [](const QString &, qint64, qint64) {};
+    control.cancelRequested = [] { return true; };
+    const PassOutcome cancelled = syncQuestions(left, right, true, 10, control);
+    QCOMPARE(cancelled.end, PassEnd::Cancelled);
+    const qint64 compared = rowCount(right, kTimu);
+    QVERIFY(compared > 10 && compared < 300);
+    QVERIFY2(
+        cancelled.message.contains(QStringLiteral("上限（现在是 10）改为不小于 %1").arg(compared)),
+        qPrintable(cancelled.message));
+
+    // What the message says: the same limit stops among the copied questions, the one named
+    // goes on below them.
+    QCOMPARE(syncQuestions(left, right, true, 10, {}).end, PassEnd::Stopped);
+    QCOMPARE(rowCount(right, kTimu), compared);
+    const PassOutcome rerun = syncQuestions(left, right, true, compared, {});
+    QCOMPARE(rerun.end, PassEnd::Finished);
+    QCOMPARE(rowCount(right, kTimu), 300);
+}
+
+void TestQuestionSync::questionTheTargetRefusesIsNamedAndTheOthersArrive()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    // A rule of the target server that one question breaks.
+    QVERIFY(execute(right,
+        QStringLiteral(
+            "ALTER TABLE timu ADD CONSTRAINT no_draft CHECK (QUESTION NOT LIKE '草稿%')")));
+    QList<QVariantList> rows = numbered(1, 40);
+    rows[17][kQuestionColumns.indexOf(QStringLiteral("QUESTION"))] = QStringLiteral("草稿：未完成");
+    QVERIFY(putRows(left, kTimu, kQuestionColumns, rows));
+
+    const PassOutcome outcome = syncQuestions(left, right, true, 100, {});
+    QCOMPARE(outcome.end, PassEnd::Failed);
+    QCOMPARE(rowCount(right, kTimu), 39);
+    QVERIFY2(outcome.message.contains(QStringLiteral("创建新题目 39 道"))
+            && outcome.message.contains(QStringLiteral("【初中物理，草稿：未完成，单选题】"))
+            && outcome.message.contains(QStringLiteral("no_draft")),
+        qPrintable(outcome.message));
 }
 
 void TestQuestionSync::sqliteServersMatchAsTheirLikeWould()

@@ -69,6 +69,7 @@ private slots:
     void dryRunCountsAndWritesNothing();
     void cancelStopsBetweenBatchesAndARerunConverges();
     void serverLostMidPassIsReportedAndARerunConverges();
+    void userTheTargetRefusesIsNamedAndTheOthersArrive();
 
 private:
     ServerPair m_servers;
@@ -290,6 +291,28 @@ void TestUserSync::serverLostMidPassIsReportedAndARerunConverges()
     QCOMPARE(rerun.end, PassEnd::Finished);
     QCOMPARE(tableRows(left, QStringLiteral("users"), kUserColumns),
         tableRows(again, QStringLiteral("users"), kUserColumns));
+}
+
+void TestUserSync::userTheTargetRefusesIsNamedAndTheOthersArrive()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    QVERIFY(execute(right,
+        QStringLiteral("ALTER TABLE users ADD CONSTRAINT no_guest CHECK (username <> '访客')")));
+    QVERIFY(putRows(left, QStringLiteral("users"), kUserColumns,
+        { user(QStringLiteral("甲"), kEarly), user(QStringLiteral("访客"), kLate),
+            user(QStringLiteral("乙"), kLate) }));
+    QVERIFY(putRows(
+        right, QStringLiteral("users"), kUserColumns, { user(QStringLiteral("丙"), kEarly) }));
+
+    const PassOutcome outcome = syncUsers(left, right, {});
+    QCOMPARE(outcome.end, PassEnd::Failed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("共创建新用户:3 共覆盖数据:0"))
+            && outcome.message.contains(QStringLiteral("【访客】"))
+            && outcome.message.contains(QStringLiteral("no_guest")),
+        qPrintable(outcome.message));
+    QCOMPARE(rowCount(right, QStringLiteral("users")), 3);
+    QCOMPARE(rowCount(left, QStringLiteral("users")), 4);
 }
 
 QTEST_GUILESS_MAIN(TestUserSync)

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,8 @@ private slots:
     void limitThatIsNoNumberCopiesNothing();
     void emptyAddressIsReported();
     void cancelStopsBetweenBatches();
+    void enterInAnAddressBoxRunsNothingAndTypedAddressesStay();
+    void failedPassWarnsAndLeavesTheBarShort();
 
 private:
     Form19 &window();
@@ -306,6 +309,49 @@ void Form19Test::cancelStopsBetweenBatches()
     QCOMPARE(rows(*m_right, QStringLiteral("users")), kBatchRows);
     QVERIFY(child<QPushButton>("Command1")->isEnabled());
     QVERIFY(!child<QPushButton>("cancelButton")->isEnabled());
+    // The bar shows how far it got, not a finished pass; each write said it was waiting first.
+    const QProgressBar *bar = child<QProgressBar>("progressBar");
+    QVERIFY2(bar->value() > 0 && bar->value() < bar->maximum(), qPrintable(bar->text()));
+    QVERIFY(m_dialogs.captions().contains(
+        QStringLiteral("0/500)正在向右同步用户创建新用户.. - 正在写入，等待服务器答复...")));
+}
+
+void Form19Test::enterInAnAddressBoxRunsNothingAndTypedAddressesStay()
+{
+    QVERIFY(addUsers(*m_left, 2));
+    window();
+    for (QPushButton *button : m_window->findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    QComboBox *right = child<QComboBox>("Combo2");
+    right->setFocus();
+    // A prefix of a listed address stays as typed.
+    QTest::keyClicks(right->lineEdit(), QStringLiteral("127.0.0.1,1"));
+    QCOMPARE(right->currentText(), QStringLiteral("127.0.0.1,1"));
+    right->lineEdit()->setText(kBackup);
+    for (QComboBox *box : { child<QComboBox>("Combo1"), right }) {
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
+    }
+    QVERIFY(m_dialogs.dialogs().isEmpty());
+    QCOMPARE(rows(*m_right, QStringLiteral("users")), 0);
+    QCOMPARE(right->currentText(), kBackup);
+}
+
+void Form19Test::failedPassWarnsAndLeavesTheBarShort()
+{
+    QVERIFY(addUsers(*m_left, 3));
+    // A right server without the users table: the pass fails before its first count.
+    QVERIFY(execute(*m_right, QStringLiteral("DROP TABLE users")));
+    window();
+    child<QComboBox>("Combo2")->setCurrentText(kBackup);
+    m_dialogs.expectInform();
+    click("Command1");
+    QCOMPARE(m_dialogs.dialogs().size(), 1);
+    QCOMPARE(m_dialogs.dialogs().at(0).icon, Interaction::Icon::Warning);
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("users")),
+        qPrintable(m_dialogs.lastMessage()));
+    const QProgressBar *bar = child<QProgressBar>("progressBar");
+    QVERIFY(bar->value() < bar->maximum());
 }
 
 QTEST_MAIN(Form19Test)
