@@ -1,10 +1,30 @@
 #include "authoring/flagged_pictures.h"
 
+#include "authoring/picture_capture.h"
 #include "authoring/picture_slots.h"
 #include "interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+
+namespace {
+
+// A picture column holds a JPEG file, as every capture writes one: a picture file of another
+// kind (a BMP saved by the drawing board is some 880 KB) is stored as the same JPEG a capture
+// of it would be. JPEG files and files no picture reader knows stay byte for byte.
+QByteArray storedPicture(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return bytes;
+    const QImage picture = QImage::fromData(bytes);
+    if (picture.isNull())
+        return bytes;
+    const QByteArray jpeg = captureJpeg(picture);
+    return jpeg.isEmpty() ? bytes : jpeg;
+}
+
+} // namespace
 
 FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures)
 {
@@ -22,7 +42,7 @@ FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures
                     + QDir::toNativeSeparators(choice.path);
             continue;
         }
-        read.bytes[i] = bytes.isNull() ? QByteArray("") : bytes;
+        read.bytes[i] = bytes.isNull() ? QByteArray("") : storedPicture(bytes);
     }
     return read;
 }

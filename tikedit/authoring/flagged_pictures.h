@@ -22,8 +22,9 @@ struct FlaggedPictures
     QStringList missing; // "题目图片：path" for each flagged file that could not be read
 };
 
-// Reads the file of every flagged slot that names one. An empty file is an empty value, not
-// "no picture".
+// Reads the file of every flagged slot that names one. A picture file other than a JPEG (a BMP,
+// a PNG) is converted to the JPEG a capture would write; JPEG files and files that are no
+// picture are kept byte for byte. An empty file is an empty value, not "no picture".
 FlaggedPictures readFlaggedPictures(const std::array<PictureChoice, 8> &pictures);
 
 // When flagged files are missing, lists them and asks whether to go on without them; choices

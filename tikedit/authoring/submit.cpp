@@ -5,6 +5,7 @@
 #include "authoring/question_preparation.h"
 #include "authoring/question_rows.h"
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/pair_withdrawal.h"
 #include "data/server_list.h"
 #include "data/server_session.h"
@@ -12,6 +13,7 @@
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -19,26 +21,15 @@ namespace {
 
 const QString kDuplicateMessage = QStringLiteral("【错误】此题已经存在！【服务器】不能重复添加！");
 
-// Step numbers the messages name, as the editors' manual counts the submit.
-constexpr int kConnectStep = 13;
-constexpr int kServerWriteStep = 18;
-constexpr int kLocalWriteStep = 35;
-
+// A failed step: what failed, in the editor's words, and the driver's error.
 struct StepFailure
 {
-    int step = 0;
     QString what;
     Error error;
 };
 
-QString failureText(const StepFailure &failure)
-{
-    return QStringLiteral("【错误】第%1步%2出错，错误码:%3\n%4")
-        .arg(failure.step)
-        .arg(failure.what)
-        .arg(failure.error.number)
-        .arg(failure.error.message);
-}
+// About three lines of a message box.
+constexpr int kShownQuestionLength = 120;
 
 const QString kNothingWritten
     = QStringLiteral("\n题目没有写入，窗口里的内容都还在，可以换服务器或检查后重新提交。");
@@ -69,6 +60,21 @@ StoredQuestion storedQuestion(
     question.id2 = id2;
     question.pictures = pictures;
     return question;
+}
+
+// The question as the success message shows it: a long one by its start and its counts, so the
+// message box keeps its OK button on the screen.
+QString shownQuestion(const StoredQuestion &question)
+{
+    const QString &text = question.question;
+    if (text.size() <= kShownQuestionLength)
+        return text;
+    const int pictures = int(std::count_if(question.pictures.cbegin(), question.pictures.cend(),
+        [](const QByteArray &picture) { return !picture.isNull(); }));
+    QString counts = QStringLiteral("……（全题共 %1 字").arg(text.size());
+    if (pictures > 0)
+        counts += QStringLiteral("，%1 张图片").arg(pictures);
+    return text.left(kShownQuestionLength) + counts + QStringLiteral("）");
 }
 
 // The boxes after a stored question, ready for the next one of the same bank and type.
@@ -182,7 +188,7 @@ void PairWrite::caption(const QString &text)
 
 SubmitEnd PairWrite::fail(const StepFailure &failure, const QString &more)
 {
-    m_interaction.inform(failureText(failure) + more + kNothingWritten);
+    m_interaction.inform(failureMessage(failure.what, failure.error) + more + kNothingWritten);
     return SubmitEnd::Failed;
 }
 
@@ -191,11 +197,7 @@ std::optional<SubmitEnd> PairWrite::connect(const QString &address)
 {
     Result<Connection> local = openLocal(m_context.settings);
     if (!local) {
-        m_interaction.inform(QStringLiteral("【错误】【本地库】打不开，错误码:%1\n%2")
-                                 .arg(local.error().number)
-                                 .arg(local.error().message)
-            + kNothingWritten);
-        return SubmitEnd::Failed;
+        return fail({ QStringLiteral("打开【本地库】"), local.error() });
     }
     m_local.emplace(std::move(local).value());
     if (m_run.localOnly)
@@ -204,7 +206,7 @@ std::optional<SubmitEnd> PairWrite::connect(const QString &address)
     const Result<ServerSession::Use> use = m_session.open(m_context.settings, address);
     m_connected = use.ok();
     if (!use) {
-        m_failure = StepFailure { kConnectStep, QStringLiteral("连接【服务器】"), use.error() };
+        m_failure = StepFailure { QStringLiteral("连接【服务器】"), use.error() };
         if (!m_draft.ignoreErrors)
             return fail(*m_failure);
     }
@@ -219,8 +221,7 @@ std::optional<SubmitEnd> PairWrite::writeServerRow(const StoredQuestion &questio
         = m_session.write<std::optional<qint64>>(m_context.settings, m_address,
             [&question](Connection &server) { return insertUnlessDuplicate(server, question); });
     if (!written) {
-        m_failure = StepFailure { kServerWriteStep, QStringLiteral("查重并写入【服务器】"),
-            written.error() };
+        m_failure = StepFailure { QStringLiteral("在【服务器】查重并写入题目"), written.error() };
         if (!m_draft.ignoreErrors)
             return fail(*m_failure);
         return std::nullopt;
@@ -251,8 +252,7 @@ std::optional<SubmitEnd> PairWrite::writeLocalRow(const StoredQuestion &question
 
     const Result<qint64> localId = insertLocalQuestion(*m_local, question, m_serverId);
     if (!localId) {
-        const StepFailure failure { kLocalWriteStep, QStringLiteral("写入【本地库】"),
-            localId.error() };
+        const StepFailure failure { QStringLiteral("写入【本地库】"), localId.error() };
         if (!m_serverId)
             return fail(failure);
         const QString withdrawal = withdrawServerRows(m_session, m_context.settings, m_address,
@@ -270,20 +270,23 @@ SubmitEnd PairWrite::report(const StoredQuestion &question, SubmitOutcome &outco
     caption(QStringLiteral("上传数据......7"));
     m_interaction.beep();
 
+    const QString shown = shownQuestion(question);
     QString text;
     if (m_serverId)
-        text = submitSuccessText(question.question);
+        text = submitSuccessText(shown);
     else if (m_run.localOnly)
-        text = QStringLiteral("成功添加题目【") + question.question
+        text = QStringLiteral("成功添加题目【") + shown
             + QStringLiteral("】到【本地库】（本次登录只用本地库，不连服务器），记得添加结束时点下"
                              "【重置题号顺序】按钮再关闭软件。");
     else
-        text = QStringLiteral("题目【") + question.question
+        text = QStringLiteral("题目【") + shown
             + QStringLiteral("】只写入了【本地库】，【服务器】上没有这道题（错误码:%"
                              "1）。换好服务器后请把这道题在服务器上补上。")
                   .arg(m_failure->error.number);
     caption(text);
     outcome.sid = QString::number(m_localId);
+    if (m_serverId)
+        outcome.storedOn = ServerTwin { m_address, *m_serverId };
     m_draft.id2 = QString::number(question.id2);
     clearForNextQuestion(m_draft);
     if (m_context.stored)

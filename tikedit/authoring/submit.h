@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Interaction;
 class ServerSession;
@@ -52,12 +53,21 @@ enum class SubmitEnd {
     StoredLocally, // the user chose to go on without the server: only the local row
 };
 
+// Where the server row of a question went: the address it was written to and its id there.
+struct ServerTwin
+{
+    QString address;
+    qint64 id = 0;
+};
+
 struct SubmitOutcome
 {
     SubmitEnd end = SubmitEnd::Invalid;
     bool buttonsDisabled = false; // the window re-enables them
     // sid: the local id of the stored question, for the edit window; empty unless stored.
     QString sid;
+    // The server row written with it; unset when only the local row was written.
+    std::optional<ServerTwin> storedOn;
 };
 
 // The submit of the add-question window: checks, bank notice, question preparation, the
@@ -69,5 +79,5 @@ struct SubmitOutcome
 SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variables,
     const RunVariables &run, const SubmitContext &context, Interaction &interaction);
 
-// The success message and caption.
+// The success message and caption for the question as shown (a long one by its start).
 QString submitSuccessText(const QString &question);

@@ -1,6 +1,7 @@
 #include "banks/bank_creation.h"
 
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/pair_withdrawal.h"
 #include "data/query.h"
 #include "data/server_list.h"
@@ -19,14 +20,6 @@ constexpr int kNewBankPrice = 88;
 
 const QString kNothingWritten
     = QStringLiteral("\n题库没有创建，两边数据库都没有改动，请检查后再点【创建】。");
-
-QString failureText(const QString &what, const Error &error)
-{
-    return QStringLiteral("【错误】%1出错，错误码:%2\n%3")
-        .arg(what)
-        .arg(error.number)
-        .arg(error.message);
-}
 
 Result<bool> hasBank(Connection &db, const QString &bank)
 {
@@ -60,7 +53,7 @@ Result<qint64> addServerBank(Connection &server, const QString &bank, const Sett
 
 BankCreationEnd failed(Interaction &interaction, const QString &what, const Error &error)
 {
-    interaction.inform(failureText(what, error) + kNothingWritten);
+    interaction.inform(failureMessage(what, error) + kNothingWritten);
     return BankCreationEnd::Failed;
 }
 
@@ -121,7 +114,7 @@ BankCreationEnd writeBankPair(
         return failed(interaction, QStringLiteral("写入【服务器】"), serverId.error());
     if (!*onLocal) {
         if (const Result<qint64> added = addLocalBank(local, bank); !added) {
-            interaction.inform(failureText(QStringLiteral("写入【本地库】"), added.error())
+            interaction.inform(failureMessage(QStringLiteral("写入【本地库】"), added.error())
                 + QLatin1Char('\n')
                 + withdrawServerRows(session, request.settings, request.address,
                     { QStringLiteral("alltype"), { *serverId }, QStringLiteral("题库") })

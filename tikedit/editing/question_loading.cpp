@@ -2,6 +2,7 @@
 
 #include "authoring/picture_slots.h"
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/query.h"
 #include "files/atomic_write.h"
 #include "interaction/interaction.h"
@@ -90,11 +91,8 @@ std::optional<LoadedQuestion> loadQuestion(
         return std::nullopt;
     }
     const auto failed = [&](const QString &what, const Error &error) {
-        interaction.inform(QStringLiteral("【错误】%1出错，错误码:%2\n%3\n窗口里是空白的题目，"
-                                          "请关闭窗口，检查本地库后再点【编辑上题】。")
-                               .arg(what)
-                               .arg(error.number)
-                               .arg(error.message));
+        interaction.inform(failureMessage(what, error)
+            + QStringLiteral("\n窗口里是空白的题目，请关闭窗口，检查本地库后再点【编辑上题】。"));
         return std::nullopt;
     };
     Result<Connection> local = openLocal(settings);
@@ -119,6 +117,8 @@ std::optional<LoadedQuestion> loadQuestion(
     for (int i = 0; i < int(kPictureSlots.size()); ++i)
         question.pictures[i] = row.bytes(QLatin1String(kPictureSlots[i].column));
     question.serverTwin = editedQuestionId(row.text(QStringLiteral("sid")));
+    question.bank = row.text(QStringLiteral("mantype"));
+    question.adder = row.text(QStringLiteral("adder"));
     return question;
 }
 

@@ -49,6 +49,9 @@ struct LoadedQuestion
     std::array<QByteArray, 8> pictures; // in the order of kPictureSlots; null for NULL columns
     // The server twin's id (the local sid column) when it holds one.
     std::optional<qint64> serverTwin;
+    // What names the question apart from its edited boxes: its bank and who added it.
+    QString bank;
+    QString adder;
 };
 
 // Reads the local row of sid once, pictures included. std::nullopt when there is no such row

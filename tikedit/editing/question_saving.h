@@ -2,7 +2,9 @@
 
 #include "authoring/editing_aids.h"
 #include "authoring/flagged_pictures.h"
+#include "authoring/submit.h"
 #include "data/question_type.h"
+#include "editing/question_loading.h"
 
 #include <QString>
 
@@ -24,10 +26,15 @@ struct EditDraft
     EditableBoxes boxes;
     std::array<PictureChoice, 8> pictures; // in the order of kPictureSlots
     bool deleteQuestion = false; // Check6 "删题"
-    // "同时修改服务器": the server row whose id is serverTwin gets the same corrected columns.
+    // "同时修改服务器": the question's server row gets the same corrected columns and every
+    // picture of the question.
     bool alsoServer = false;
-    std::optional<qint64> serverTwin;
-    QString serverAddress; // the add-question window's download
+    // The question as the window loaded it: its server twin's id, what names it (bank, adder,
+    // text before the edit) and its pictures. Unset when no row was loaded.
+    std::optional<LoadedQuestion> loaded;
+    // Where the submit of this run wrote the question's server row; unset when the question was
+    // not submitted in this run (the server it is on is then unknown).
+    std::optional<ServerTwin> storedOn;
 };
 
 struct EditSaveContext
@@ -55,9 +62,11 @@ struct EditSaveOutcome
 // the flagged pictures whose files can be read (a missing one is reported first and the user
 // chooses), then one statement on the local row sid: every edited column including QUESTION and
 // answer, or a delete with 删题. A row that no longer exists is reported and nothing claims
-// success. With alsoServer the server twin gets the same columns in one statement (never
-// deleted). The remembered texts of variables follow a save of the local row; the caption and
-// the message "成功保存题目【…】" a save of every chosen database.
+// success. With alsoServer the server twin (never deleted) is corrected on the server the
+// question was stored on, after checking that its row there is still this question (same bank
+// and adder, or the text before the edit): an unknown server or a row that is another question
+// is refused before anything is written. The remembered texts of variables follow a save of the
+// local row; the caption and the message "成功保存题目【…】" a save of every chosen database.
 EditSaveOutcome saveEditedQuestion(EditDraft &draft, EditWindowVariables &variables,
     const EditSaveContext &context, Interaction &interaction);
 

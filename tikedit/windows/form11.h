@@ -3,12 +3,14 @@
 #include "authoring/add_question_opening.h"
 #include "authoring/editing_aids.h"
 #include "authoring/server_link.h"
+#include "authoring/submit.h"
 #include "data/question_type.h"
 #include "editing/edit_window_variables.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class Form11;
@@ -17,7 +19,6 @@ class Interaction;
 class QuestionForm;
 enum class MaintenanceEnd;
 struct MaintenanceScope;
-struct QuestionDraft;
 struct RunVariables;
 struct Settings;
 
@@ -96,4 +97,6 @@ private:
     bool m_administrator = false;
     ServerLink m_serverLink; // the submits' server connection, kept between questions
     EditWindowVariables m_editVariables; // the edit window's, kept between its openings
+    // Where the question submitted last has its server row, for the edit window's correction.
+    std::optional<ServerTwin> m_storedOn;
 };

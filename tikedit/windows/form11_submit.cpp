@@ -82,8 +82,10 @@ void Form11::submit()
     const SubmitOutcome outcome
         = submitQuestion(draft, m_variables, m_run, context, *m_interaction);
     writeDraft(draft);
-    if (!outcome.sid.isEmpty())
+    if (!outcome.sid.isEmpty()) {
         m_run.sid = outcome.sid;
+        m_storedOn = outcome.storedOn;
+    }
     if (outcome.buttonsDisabled)
         enableButtons();
 }

@@ -15,8 +15,7 @@ Interaction *Form11::dialogsForOpenedWindow() const
 void Form11::connectWindows()
 {
     connect(m_ui->Label24, &ClickableLabel::clicked, this, [this] {
-        openEditWindow(this,
-            { m_settings, m_run, m_ui->Combo1->currentText(), m_variables.download },
+        openEditWindow(this, { m_settings, m_run, m_ui->Combo1->currentText(), m_storedOn },
             m_editVariables, dialogsForOpenedWindow());
     });
     connect(m_ui->Label36, &ClickableLabel::clicked, this, [this] {

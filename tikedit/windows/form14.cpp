@@ -27,7 +27,7 @@ Form14::Form14(const EditWindowSource &source, EditWindowVariables &variables,
     , m_settings(source.settings)
     , m_variables(variables)
     , m_sid(source.run.sid)
-    , m_serverAddress(source.serverAddress)
+    , m_storedOn(source.storedOn)
 {
     loadWindowResources();
     m_ui->setupUi(this);
@@ -67,7 +67,8 @@ void Form14::loadOpening(const EditWindowSource &source)
     m_ui->Combo1->setCurrentText(QString());
     setWindowTitle(opening.caption);
 
-    const std::optional<LoadedQuestion> question = loadQuestion(m_settings, m_sid, *m_interaction);
+    m_loaded = loadQuestion(m_settings, m_sid, *m_interaction);
+    const std::optional<LoadedQuestion> &question = m_loaded;
     if (question) {
         if (question->type) {
             const int index = int(std::find(kTypeBoxes.begin(), kTypeBoxes.end(), *question->type)
@@ -76,7 +77,6 @@ void Form14::loadOpening(const EditWindowSource &source)
             tickType(index);
         }
         m_form->writeBoxes(question->boxes);
-        m_serverTwin = question->serverTwin;
     }
     m_ui->Combo1->setCurrentText(source.bank);
     if (question) {
@@ -84,7 +84,7 @@ void Form14::loadOpening(const EditWindowSource &source)
             writeLoadedPictures(m_settings.homeFolder, *question, *m_interaction))
             showPicture(shown.slot, shown.picture);
     }
-    m_ui->Check7->setVisible(m_serverTwin.has_value() && !source.run.localOnly);
+    m_ui->Check7->setVisible(question && question->serverTwin && !source.run.localOnly);
 }
 
 QuestionType Form14::tickedType() const
@@ -160,8 +160,8 @@ void Form14::save()
     draft.pictures = m_form->pictureChoices();
     draft.deleteQuestion = m_ui->Check6->isChecked();
     draft.alsoServer = m_ui->Check7->isVisible() && m_ui->Check7->isChecked();
-    draft.serverTwin = m_serverTwin;
-    draft.serverAddress = m_serverAddress;
+    draft.loaded = m_loaded;
+    draft.storedOn = m_storedOn;
     const EditSaveContext context { m_settings, [this] { m_ui->Command1->setEnabled(false); } };
     const EditSaveOutcome outcome = saveEditedQuestion(draft, m_variables, context, *m_interaction);
     m_form->writeBoxes(draft.boxes);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "authoring/editing_aids.h"
+#include "authoring/submit.h"
 #include "data/question_type.h"
+#include "editing/question_loading.h"
 
 #include <QDialog>
 
@@ -23,7 +25,8 @@ struct EditWindowSource
     const Settings &settings;
     const RunVariables &run; // its sid names the question submitted last
     QString bank; // the add-question window's Combo1 text
-    QString serverAddress; // its download: where the question's server twin was written
+    // Where the submit of this run wrote that question's server row; unset when it wrote none.
+    std::optional<ServerTwin> storedOn;
 };
 
 // The edit window for the question submitted last. Every opening builds it afresh and loads the
@@ -59,8 +62,8 @@ private:
     std::unique_ptr<Interaction> m_ownInteraction;
     Interaction *m_interaction;
     QString m_sid;
-    QString m_serverAddress;
-    std::optional<qint64> m_serverTwin;
+    std::optional<ServerTwin> m_storedOn;
+    std::optional<LoadedQuestion> m_loaded;
     bool m_administrator = false;
 };
 

@@ -1,7 +1,9 @@
+#include "authoring/flagged_pictures.h"
 #include "authoring/picture_capture.h"
 #include "authoring/picture_slots.h"
 #include "authoring/question_preparation.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@ private slots:
     void captureSavesWhiteBackedJpeg();
     void captureWithoutPictureChangesNothing();
     void failedCaptureKeepsTheOldFile();
+    void typedPathsAreStoredAsJpeg_data();
+    void typedPathsAreStoredAsJpeg();
     void preparedQuestion_data();
     void preparedQuestion();
     void nextSequenceNumber_data();
@@ -133,6 +137,55 @@ void QuestionPicturesTest::failedCaptureKeepsTheOldFile()
         qPrintable(outcome.message));
     QVERIFY(blocker.open(QIODevice::ReadOnly));
     QCOMPARE(blocker.readAll(), QByteArray("old"));
+}
+
+namespace {
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+void QuestionPicturesTest::typedPathsAreStoredAsJpeg_data()
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("converted");
+    // What the drawing board saves, and what a snipping tool saves.
+    QTest::newRow("bmp") << encoded(picture, "BMP") << true;
+    QTest::newRow("png") << encoded(picture, "PNG") << true;
+    QTest::newRow("jpeg stays byte for byte") << encoded(picture, "JPEG") << false;
+    QTest::newRow("not a picture stays byte for byte") << QByteArray("%PDF-1.4 notes") << false;
+}
+
+void QuestionPicturesTest::typedPathsAreStoredAsJpeg()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, converted);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("typed"));
+    QFile typed(path);
+    QVERIFY(typed.open(QIODevice::WriteOnly) && typed.write(file) == file.size());
+    typed.close();
+    std::array<PictureChoice, 8> choices;
+    choices[2] = { true, path };
+    const QByteArray stored = readFlaggedPictures(choices).bytes[2];
+    if (!converted) {
+        QCOMPARE(stored, file);
+        return;
+    }
+    QVERIFY(stored.startsWith("\xFF\xD8\xFF"));
+    QVERIFY(stored.size() < file.size() || file.startsWith("\x89PNG"));
+    QImage back;
+    QVERIFY(back.loadFromData(stored, "JPEG"));
+    QCOMPARE(back.size(), QSize(60, 40));
 }
 
 void QuestionPicturesTest::preparedQuestion_data()

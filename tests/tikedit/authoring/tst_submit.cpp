@@ -1,4 +1,5 @@
 #include "authoring/add_question_opening.h"
+#include "authoring/picture_slots.h"
 #include "authoring/submit.h"
 #include "data/database.h"
 #include "data/query.h"
@@ -69,6 +70,7 @@ private slots:
     void duplicatesMatchExactly();
     void questionPreparationIsShownAndStored();
     void veryLongQuestionIsStillChecked();
+    void longQuestionMessageShowsItsStart();
     void sequenceNumber_data();
     void sequenceNumber();
     void noTypeTicked();
@@ -422,6 +424,25 @@ void SubmitTest::veryLongQuestionIsStillChecked()
     QCOMPARE(questions(server()).size(), 1);
 }
 
+// The message box of a 2,000-character question keeps its OK button on the screen.
+void SubmitTest::longQuestionMessageShowsItsStart()
+{
+    const QString question = QStringLiteral("很长的题目").repeated(400);
+    QuestionDraft d = draft();
+    d.boxes.timu = question;
+    d.pictures[kExplanationPictureSlot] = { true, m_home->filePath(QStringLiteral("w.jpg")) };
+    QVERIFY(writeFile(d.pictures[kExplanationPictureSlot].path, jpegBytes(4, 4, Qt::red)));
+    m_dialogs.expectInform();
+    QCOMPARE(submit(d).end, SubmitEnd::Stored);
+    const QString message = m_dialogs.lastMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("成功添加题目【") + question.left(120)
+                 + QStringLiteral("……（全题共 2000 字，1 张图片）】")),
+        qPrintable(message));
+    QVERIFY(message.size() < 250);
+    QCOMPARE(m_dialogs.captions().last(), message);
+    QCOMPARE(questions(server()).value(0).text("QUESTION"), question);
+}
+
 void SubmitTest::sequenceNumber_data()
 {
     QTest::addColumn<QString>("box");
@@ -624,9 +645,14 @@ void SubmitTest::unreachableServer()
     QCOMPARE(d.boxes.answer, before.boxes.answer);
     QCOMPARE(d.id2, QStringLiteral("7"));
     if (!ignoreErrors) {
-        QVERIFY2(m_dialogs.lastMessage().startsWith(
-                     QStringLiteral("【错误】第13步连接【服务器】出错，错误码:3704")),
-            qPrintable(m_dialogs.lastMessage()));
+        // What failed in the editor's words, then the driver's own text as the detail.
+        const QString message = m_dialogs.lastMessage();
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "【错误】连接【服务器】时出错（错误码:3704[数据库无法连接]）。\n详细信息：")),
+            qPrintable(message));
+        QVERIFY2(
+            message.contains(QStringLiteral("ag2-127.0.0.1-5999.sqlite")), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("第13步")));
     }
 }
 
@@ -652,7 +678,10 @@ void SubmitTest::failingServerStatementInsertsNothing()
         QVERIFY(questions(server()).isEmpty());
         QVERIFY(questions(local()).isEmpty());
     }
-    QVERIFY(m_dialogs.messages().value(0).startsWith(QStringLiteral("【错误】第18步")));
+    const QString message = m_dialogs.messages().value(0);
+    QVERIFY2(message.startsWith(QStringLiteral("【错误】在【服务器】查重并写入题目时出错")),
+        qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("query failed")), qPrintable(message));
 }
 
 void SubmitTest::silentWebsiteDoesNotHoldTheSubmit()

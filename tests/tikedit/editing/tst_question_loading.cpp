@@ -177,7 +177,7 @@ void QuestionLoadingTest::databaseFailureIsReported()
     m_settings.localTemplate = QStringLiteral("sqlite:{home}/blocker/anguidb.sqlite");
     m_dialogs.expectInform();
     QVERIFY(!loadQuestion(m_settings, QStringLiteral("1"), m_dialogs));
-    QVERIFY2(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】出错")),
+    QVERIFY2(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】时出错")),
         qPrintable(m_dialogs.lastMessage()));
 }
 

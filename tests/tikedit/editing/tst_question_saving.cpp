@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "edited_rows.h"
 #include "editing/edit_window_variables.h"
+#include "editing/question_loading.h"
 #include "editing/question_saving.h"
 #include "postgres_fixture.h"
 #include "sqlite_home_fixture.h"
@@ -63,12 +64,18 @@ private slots:
     void restoreRememberedTexts();
     void serverTwinOnRequest();
     void serverTwinMissing();
+    void correctionGoesWhereTheQuestionIs();
+    void serverRowIdentity_data();
+    void serverRowIdentity();
+    void correctionSendsEveryPicture();
 
 private:
     EditDraft draft(qint64 id);
     EditSaveOutcome save(EditDraft &draft);
     Row stored(qint64 id);
     qint64 add(const QList<Field> &fields = submittedRow());
+    // Ticks 同时修改服务器 on the question as loaded, stored on address as twin.
+    void correctServer(EditDraft &draft, qint64 id, const QString &address, qint64 twin);
 
     std::unique_ptr<SqliteHome> m_home;
     Settings m_settings;
@@ -340,7 +347,7 @@ void QuestionSavingTest::unreachableLocalDatabase()
     const EditSaveOutcome outcome = save(edited);
     QCOMPARE(outcome.end, EditSaveEnd::Failed);
     QVERIFY(outcome.saveDisabled);
-    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】出错")));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】打开【本地库】时出错")));
     QVERIFY(m_dialogs.captions().isEmpty());
 }
 
@@ -376,6 +383,14 @@ void QuestionSavingTest::restoreRememberedTexts()
     QCOMPARE(boxes.why0, edited.boxes.why0);
 }
 
+void QuestionSavingTest::correctServer(
+    EditDraft &draft, qint64 id, const QString &address, qint64 twin)
+{
+    draft.alsoServer = true;
+    draft.loaded = loadQuestion(m_settings, QString::number(id), m_dialogs);
+    draft.storedOn = ServerTwin { address, twin };
+}
+
 void QuestionSavingTest::serverTwinOnRequest()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
@@ -392,8 +407,8 @@ void QuestionSavingTest::serverTwinOnRequest()
 
     // Unticked: only the local row changes.
     EditDraft edited = draft(id);
-    edited.serverTwin = twin;
-    edited.serverAddress = m_pg.address();
+    correctServer(edited, id, m_pg.address(), twin);
+    edited.alsoServer = false;
     m_dialogs.expectInform();
     QCOMPARE(save(edited).end, EditSaveEnd::Saved);
     QCOMPARE(
@@ -403,9 +418,7 @@ void QuestionSavingTest::serverTwinOnRequest()
     edited = draft(id);
     edited.boxes.answer = QStringLiteral("B");
     edited.pictures[1] = { true, picture };
-    edited.alsoServer = true;
-    edited.serverTwin = twin;
-    edited.serverAddress = m_pg.address();
+    correctServer(edited, id, m_pg.address(), twin);
     m_dialogs.expectInform();
     QCOMPARE(save(edited).end, EditSaveEnd::Saved);
     QVERIFY(m_dialogs.lastMessage().endsWith(QStringLiteral("【本地库】和【服务器】都已修改。")));
@@ -425,9 +438,7 @@ void QuestionSavingTest::serverTwinOnRequest()
     // 删题 deletes the local row only, and says so.
     edited = draft(id);
     edited.deleteQuestion = true;
-    edited.alsoServer = true;
-    edited.serverTwin = twin;
-    edited.serverAddress = m_pg.address();
+    correctServer(edited, id, m_pg.address(), twin);
     m_dialogs.expectInform();
     QCOMPARE(save(edited).end, EditSaveEnd::Saved);
     QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("【服务器】上的没有改动")));
@@ -435,34 +446,138 @@ void QuestionSavingTest::serverTwinOnRequest()
     QVERIFY(questionRow(*server, twin).count() > 0);
 }
 
+// A row that is gone, or a server that cannot be reached, is found before anything is written.
 void QuestionSavingTest::serverTwinMissing()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
     m_settings = m_pg.settings(m_home->path());
     const qint64 id = add(submittedRow(QStringLiteral("999999")));
     EditDraft edited = draft(id);
-    edited.alsoServer = true;
-    edited.serverTwin = 999999;
-    edited.serverAddress = m_pg.address();
+    correctServer(edited, id, m_pg.address(), 999999);
     m_dialogs.expectInform();
     const EditSaveOutcome outcome = save(edited);
-    QCOMPARE(outcome.end, EditSaveEnd::ServerFailed);
+    QCOMPARE(outcome.end, EditSaveEnd::Failed);
     QVERIFY(outcome.saveDisabled);
-    QVERIFY(m_dialogs.lastMessage().contains(
-        QStringLiteral("已保存到【本地库】，但【服务器】没有改动")));
-    QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("999999")));
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("编号为 999999 的题目已经不在了")),
+        qPrintable(m_dialogs.lastMessage()));
     QVERIFY(m_dialogs.captions().isEmpty());
-    QCOMPARE(stored(id).text(QStringLiteral("answer")), QStringLiteral("AB"));
-    QCOMPARE(m_variables.timubak, edited.boxes.timu);
+    QCOMPARE(stored(id).text(QStringLiteral("answer")), QStringLiteral("A"));
+    QVERIFY(m_variables.timubak.isEmpty());
 
-    // An unreachable server: the local row is still saved and the failure named.
     edited = draft(id);
-    edited.alsoServer = true;
-    edited.serverTwin = 999999;
-    edited.serverAddress = QStringLiteral("127.0.0.1,1");
+    correctServer(edited, id, QStringLiteral("127.0.0.1,1"), 999999);
     m_dialogs.expectInform();
-    QCOMPARE(save(edited).end, EditSaveEnd::ServerFailed);
-    QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("连接【服务器】出错")));
+    QCOMPARE(save(edited).end, EditSaveEnd::Failed);
+    QVERIFY2(m_dialogs.lastMessage().startsWith(
+                 QStringLiteral("【错误】连接【服务器】127.0.0.1,1时出错（错误码:3704")),
+        qPrintable(m_dialogs.lastMessage()));
+    QCOMPARE(stored(id).text(QStringLiteral("answer")), QStringLiteral("A"));
+}
+
+// Two servers whose rows 1 are different questions: the correction goes to the server the
+// question was stored on, and a row that is another question is never overwritten.
+void QuestionSavingTest::correctionGoesWhereTheQuestionIs()
+{
+    const QString main = QStringLiteral("127.0.0.1,7001");
+    const QString backup = QStringLiteral("127.0.0.1,7002");
+    Result<Connection> mainServer = m_home->createServer(main);
+    Result<Connection> backupServer = m_home->createServer(backup);
+    QVERIFY(mainServer.ok() && backupServer.ok());
+    const qint64 twin = addQuestionRow(*mainServer, submittedRow(std::nullopt));
+    QList<Field> other = submittedRow(std::nullopt);
+    other[1].value = QStringLiteral("李四的题");
+    other[10].value = QStringLiteral("李四");
+    QCOMPARE(addQuestionRow(*backupServer, other), twin);
+    const qint64 id = add(submittedRow(QString::number(twin)));
+
+    // Remembered on the backup (a wrong place): refused, all three rows unchanged.
+    EditDraft edited = draft(id);
+    correctServer(edited, id, backup, twin);
+    m_dialogs.expectInform();
+    QCOMPARE(save(edited).end, EditSaveEnd::Failed);
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("不是这道题")),
+        qPrintable(m_dialogs.lastMessage()));
+    QCOMPARE(stored(id).text(QStringLiteral("QUESTION")), QStringLiteral("原来的题"));
+
+    // Not remembered (reopened after a restart): refused without a guess.
+    edited = draft(id);
+    correctServer(edited, id, main, twin);
+    edited.storedOn.reset();
+    m_dialogs.expectInform();
+    QCOMPARE(save(edited).end, EditSaveEnd::Invalid);
+    QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("不知道这道题存在哪台【服务器】上")));
+    QCOMPARE(m_disabled, 1);
+
+    edited = draft(id);
+    correctServer(edited, id, main, twin);
+    m_dialogs.expectInform();
+    QCOMPARE(save(edited).end, EditSaveEnd::Saved);
+    QCOMPARE(questionRow(*mainServer, twin).text(QStringLiteral("answer")), QStringLiteral("AB"));
+    const Row untouched = questionRow(*backupServer, twin);
+    QCOMPARE(untouched.text(QStringLiteral("QUESTION")), QStringLiteral("李四的题"));
+    QCOMPARE(untouched.text(QStringLiteral("answer")), QStringLiteral("A"));
+}
+
+void QuestionSavingTest::serverRowIdentity_data()
+{
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("adder");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("accepted");
+    const QString bank = QStringLiteral("旧题库");
+    const QString adder = QStringLiteral("张三");
+    const QString question = QStringLiteral("原来的题");
+    QTest::newRow("same bank and adder, text changed there")
+        << bank << adder << QStringLiteral("别人改过的题") << true;
+    QTest::newRow("same text, moved to another bank")
+        << QStringLiteral("新题库") << QStringLiteral("管理员") << question << true;
+    QTest::newRow("same adder, another bank and text")
+        << QStringLiteral("新题库") << adder << QStringLiteral("另一道") << false;
+    QTest::newRow("same bank, another adder and text")
+        << bank << QStringLiteral("李四") << QStringLiteral("另一道") << false;
+}
+
+void QuestionSavingTest::serverRowIdentity()
+{
+    QFETCH(QString, bank);
+    QFETCH(QString, adder);
+    QFETCH(QString, question);
+    QFETCH(bool, accepted);
+    const QString address = QStringLiteral("127.0.0.1,7001");
+    Result<Connection> server = m_home->createServer(address);
+    QVERIFY(server.ok());
+    QList<Field> row = submittedRow(std::nullopt);
+    row[0].value = bank;
+    row[1].value = question;
+    row[10].value = adder;
+    const qint64 twin = addQuestionRow(*server, row);
+    const qint64 id = add(submittedRow(QString::number(twin)));
+    EditDraft edited = draft(id);
+    correctServer(edited, id, address, twin);
+    m_dialogs.expectInform();
+    QCOMPARE(save(edited).end, accepted ? EditSaveEnd::Saved : EditSaveEnd::Failed);
+    QCOMPARE(questionRow(*server, twin).text(QStringLiteral("answer")),
+        accepted ? QStringLiteral("AB") : QStringLiteral("A"));
+}
+
+// A picture stored in an earlier save without the server still reaches it with the correction.
+void QuestionSavingTest::correctionSendsEveryPicture()
+{
+    const QString address = QStringLiteral("127.0.0.1,7001");
+    Result<Connection> server = m_home->createServer(address);
+    QVERIFY(server.ok());
+    const qint64 twin = addQuestionRow(*server, submittedRow(std::nullopt));
+    QList<Field> local = submittedRow(QString::number(twin));
+    local << Field { QStringLiteral("WJPG"), QByteArray("explanation saved locally") };
+    const qint64 id = add(local);
+    EditDraft edited = draft(id);
+    correctServer(edited, id, address, twin);
+    m_dialogs.expectInform();
+    QCOMPARE(save(edited).end, EditSaveEnd::Saved);
+    const Row row = questionRow(*server, twin);
+    QCOMPARE(row.bytes(QStringLiteral("WJPG")), QByteArray("explanation saved locally"));
+    QCOMPARE(row.bytes(QStringLiteral("AJPG")), QByteArray("old A picture"));
+    QVERIFY(row.isNull(QStringLiteral("BJPG")));
 }
 
 QTEST_GUILESS_MAIN(QuestionSavingTest)

@@ -34,3 +34,10 @@ bool addUserRow(Connection &db, const QList<Field> &fields)
     // users has no id column, so insertRowBatches rather than insertRow.
     return insertRowBatches(db, QStringLiteral("users"), columns, { values }).ok();
 }
+
+QList<Row> questionsInIdOrder(Connection &db)
+{
+    const Result<QList<Row>> rows
+        = selectRows(db, QStringLiteral("SELECT * FROM timu ORDER BY id"));
+    return rows ? *rows : QList<Row>();
+}

@@ -25,3 +25,6 @@ struct QuestionRow
 
 // A users row with the given columns, e.g. { { "username", name }, { "userpass", digest } }.
 [[nodiscard]] bool addUserRow(Connection &db, const QList<Field> &fields);
+
+// Every timu row, in id order; empty when the read fails.
+QList<Row> questionsInIdOrder(Connection &db);

@@ -517,7 +517,7 @@ void Form11Test::failedSubmitKeepsTheQuestion()
     child<QCheckBox>("Check6")->setChecked(false);
     m_dialogs.expectInform();
     QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】第13步连接【服务器】出错")));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【错误】连接【服务器】时出错")));
     QCOMPARE(child<QPlainTextEdit>("timu")->toPlainText(), QStringLiteral("没有服务器的题"));
     QCOMPARE(child<QLineEdit>("answer")->text(), QStringLiteral("B"));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5"));

@@ -55,6 +55,7 @@ private slots:
     void vanishedRowKeepsTheWindowOpen();
     void maintenanceButtonsWorkLocally();
     void roundTripThroughTheRealWindows();
+    void serverCorrectionGoesWhereTheQuestionWasStored();
 
 private:
     Form14 &window(const QString &sid);
@@ -115,7 +116,7 @@ Form14 &Form14Test::window(const QString &sid)
 {
     m_run.sid = sid;
     m_window = std::make_unique<Form14>(
-        EditWindowSource { m_settings, m_run, kBank, kTypedServer }, m_variables, &m_dialogs);
+        EditWindowSource { m_settings, m_run, kBank, std::nullopt }, m_variables, &m_dialogs);
     m_window->show();
     return *m_window;
 }
@@ -438,10 +439,7 @@ void Form14Test::roundTripThroughTheRealWindows()
     const QString newPicture = m_home->filePath(QStringLiteral("new.jpg"));
     const QByteArray pictureBytes = jpegBytes(40, 30, Qt::darkGreen);
     QVERIFY(writeFile(newPicture, pictureBytes));
-    m_run.sid = form11.sid(); // Form11 keeps it in the run variables
-    const EditWindowSource source { m_settings, m_run,
-        static_cast<QComboBox *>(form11Child("Combo1"))->currentText(),
-        form11.variables().download };
+    QLabel *editLabel = static_cast<QLabel *>(form11Child("Label24"));
 
     // The first opening: correct text and answer, give option A a picture, save.
     bool edited = false;
@@ -456,7 +454,7 @@ void Form14Test::roundTripThroughTheRealWindows()
         QTest::mouseClick(requiredChild<QPushButton>(edit, "Command1"), Qt::LeftButton);
         edited = true;
     });
-    openEditWindow(&form11, source, m_variables, &m_dialogs);
+    QTest::mouseClick(editLabel, Qt::LeftButton);
     QVERIFY(edited);
     QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("成功保存题目【改好的题】")));
 
@@ -472,7 +470,7 @@ void Form14Test::roundTripThroughTheRealWindows()
         reopenedPicture = requiredChild<QLabel>(edit, "AJPG")->pixmap().size();
         edit->close();
     });
-    openEditWindow(&form11, source, m_variables, &m_dialogs);
+    QTest::mouseClick(editLabel, Qt::LeftButton);
     QCOMPARE(reopenedText, QStringLiteral("改好的题"));
     QCOMPARE(reopenedAnswer, QStringLiteral("B"));
     QCOMPARE(reopenedPicture, QSize(40, 30));
@@ -480,6 +478,80 @@ void Form14Test::roundTripThroughTheRealWindows()
     QCOMPARE(stored.bytes(QStringLiteral("AJPG")), pictureBytes);
     QCOMPARE(fileBytes(m_home->filePath(QStringLiteral("sysimg/ajpg.jpg"))), pictureBytes);
     QVERIFY(m_dialogs.allAnswered());
+}
+
+// Submit to one server, switch the server box to another whose row of the same id is another
+// editor's question, then correct the question with 同时修改服务器 ticked.
+void Form14Test::serverCorrectionGoesWhereTheQuestionWasStored()
+{
+    m_settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    const QString backup = QStringLiteral("127.0.0.1,5004");
+    Result<Connection> mainServer = m_home->createServer(kTypedServer);
+    Result<Connection> backupServer = m_home->createServer(backup);
+    QVERIFY(mainServer.ok() && backupServer.ok());
+    const QList<Field> others = { { QStringLiteral("mantype"), QStringLiteral("政治") },
+        { QStringLiteral("QUESTION"), QStringLiteral("李四的题") },
+        { QStringLiteral("answer"), QStringLiteral("C") },
+        { QStringLiteral("SB"), QStringLiteral("李四的B") },
+        { QStringLiteral("adder"), QStringLiteral("李四") } };
+    QVERIFY(insertRow(*backupServer, QStringLiteral("timu"), others).ok());
+    {
+        Result<Connection> local = m_home->openLocal();
+        QVERIFY(local.ok() && addBanks(*local, { kBank }));
+    }
+    Form11 form11(m_settings, m_run, &m_dialogs);
+    form11.show();
+    const auto form11Child
+        = [&form11](const char *name) { return requiredChild<QWidget>(&form11, name); };
+    auto *serverBox = static_cast<QComboBox *>(form11Child("Combo3"));
+    static_cast<QComboBox *>(form11Child("Combo1"))->setCurrentText(kBank);
+    serverBox->setCurrentText(kTypedServer);
+    static_cast<QLineEdit *>(form11Child("adder"))->setText(QStringLiteral("张三"));
+    static_cast<QPlainTextEdit *>(form11Child("timu"))->setPlainText(QStringLiteral("我的题"));
+    static_cast<QPlainTextEdit *>(form11Child("SA"))->setPlainText(QStringLiteral("甲"));
+    static_cast<QPlainTextEdit *>(form11Child("SB"))->setPlainText(QStringLiteral("乙"));
+    static_cast<QLineEdit *>(form11Child("answer"))->setText(QStringLiteral("A"));
+    auto *submit = static_cast<QPushButton *>(form11Child("Command1"));
+    m_dialogs.expectInform();
+    QTest::mouseClick(submit, Qt::LeftButton);
+    const Result<QVariant> twin = selectValue(*mainServer,
+        QStringLiteral("SELECT id FROM timu WHERE adder = ?"), { QStringLiteral("张三") });
+    QVERIFY(twin.ok() && twin->isValid());
+    QCOMPARE(twin->toLongLong(), 1); // the backup's row 1 is 李四's
+
+    serverBox->setCurrentText(backup);
+    m_dialogs.expectInform();
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("【错误】题目不能为空"));
+
+    const auto correctOptionB = [&](const QString &optionB) {
+        QTimer::singleShot(0, this, [&, optionB] {
+            auto *edit = qobject_cast<Form14 *>(QApplication::activeModalWidget());
+            QVERIFY(edit);
+            requiredChild<QPlainTextEdit>(edit, "SB")->setPlainText(optionB);
+            requiredChild<QCheckBox>(edit, "Check7")->setChecked(true);
+            m_dialogs.expectInform();
+            QTest::mouseClick(requiredChild<QPushButton>(edit, "Command1"), Qt::LeftButton);
+            if (edit->isVisible())
+                edit->close();
+        });
+        QTest::mouseClick(static_cast<QLabel *>(form11Child("Label24")), Qt::LeftButton);
+    };
+    correctOptionB(QStringLiteral("改过的乙"));
+    QVERIFY2(m_dialogs.lastMessage().endsWith(QStringLiteral("【本地库】和【服务器】都已修改。")),
+        qPrintable(m_dialogs.lastMessage()));
+    QCOMPARE(questionsInIdOrder(*mainServer).value(0).text("SB"), QStringLiteral("改过的乙"));
+    const Row untouched = questionsInIdOrder(*backupServer).value(0);
+    QCOMPARE(untouched.text("QUESTION"), QStringLiteral("李四的题"));
+    QCOMPARE(untouched.text("SB"), QStringLiteral("李四的B"));
+
+    // The main server's row has become another editor's question since: refused, nothing saved.
+    QVERIFY(updateRows(*mainServer, QStringLiteral("timu"), others, QStringLiteral("id = 1")).ok());
+    correctOptionB(QStringLiteral("又改的乙"));
+    QVERIFY2(m_dialogs.lastMessage().contains(QStringLiteral("不是这道题")),
+        qPrintable(m_dialogs.lastMessage()));
+    QCOMPARE(questionsInIdOrder(*mainServer).value(0).text("SB"), QStringLiteral("李四的B"));
+    QCOMPARE(row(form11.sid().toLongLong()).text(QStringLiteral("SB")), QStringLiteral("改过的乙"));
 }
 
 QTEST_MAIN(Form14Test)
