@@ -2,6 +2,7 @@
 #include "cli/command_line_info.h"
 #include "data/home_folder.h"
 #include "data/settings.h"
+#include "exporting/export_command.h"
 #include "files/file_size_signal.h"
 #include "importing/import_command.h"
 #include "signin/run_variables.h"
@@ -32,23 +33,29 @@ int runParse(int argc, char *argv[])
     return status;
 }
 
-// `tikedit import --dry-run …` reads a paper and prints its questions; no display either.
-int runImport(int argc, char *argv[])
+// `tikedit import --dry-run …`, `tikedit export …` and `tikedit import-batches …` read a paper
+// or a database and print lines or write a file; no display either.
+int runCommand(
+    int argc, char *argv[], int (*command)(const QStringList &, QTextStream &, QTextStream &))
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.erase(arguments.begin(), arguments.begin() + 2);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runImportCommand(arguments, out, err);
+    return command(arguments, out, err);
 }
 
 const ProgramUsage kUsage { QStringLiteral("tikedit"),
-    QStringLiteral("用法：tikedit [--home 文件夹]\n"
-                   "      tikedit parse …             拆分粘贴的题目（tikedit parse --help）\n"
-                   "      tikedit import --dry-run …  列出试卷里的题目（tikedit import --help）\n"
-                   "Quelvo 题库编辑工具。\n\n"
-                   "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
+    QStringLiteral(
+        "用法：tikedit [--home 文件夹]\n"
+        "      tikedit parse …             拆分粘贴的题目（tikedit parse --help）\n"
+        "      tikedit import --dry-run …  列出试卷里的题目（tikedit import --help）\n"
+        "      tikedit export …            把题库导出成 Word、Moodle XML 或 GIFT 文件\n"
+        "                                  （tikedit export --help）\n"
+        "      tikedit import-batches …    列出能撤销的导入批次（tikedit import-batches --help）\n"
+        "Quelvo 题库编辑工具。\n\n"
+        "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
 
 } // namespace
 
@@ -60,7 +67,11 @@ int main(int argc, char *argv[])
     if (argc >= 2 && qstrcmp(argv[1], "parse") == 0)
         return runParse(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "import") == 0)
-        return runImport(argc, argv);
+        return runCommand(argc, argv, runImportCommand);
+    if (argc >= 2 && qstrcmp(argv[1], "export") == 0)
+        return runCommand(argc, argv, runExportCommand);
+    if (argc >= 2 && qstrcmp(argv[1], "import-batches") == 0)
+        return runCommand(argc, argv, runImportBatchesCommand);
 
     QApplication app(argc, argv);
     installChineseTranslation(app);

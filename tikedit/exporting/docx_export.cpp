@@ -138,8 +138,9 @@ DocxExport::DocxExport(DocxLayout layout, QString title)
 
 DocxExport::~DocxExport() = default;
 
-Result<void> DocxExport::begin()
+Result<void> DocxExport::begin(const QString &path)
 {
+    m_path = path;
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         return failed(QStringLiteral("不能建立临时文件夹（%1）").arg(m_dir->errorString()));
@@ -358,8 +359,9 @@ Result<void> DocxExport::writeDocument(const QString &path) const
     return {};
 }
 
-Result<void> DocxExport::finish(const QString &path)
+Result<void> DocxExport::finish()
 {
+    const QString &path = m_path;
     if (!m_dir)
         return failed(QStringLiteral("文档没有开始"));
     m_body.close();

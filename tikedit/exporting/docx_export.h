@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/result.h"
-#include "exporting/exported_question.h"
+#include "exporting/export_writer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,19 +24,19 @@ enum class DocxLayout {
 // explanation). The parts are those the import reads back, so an exported paper imports as the
 // same questions. Questions and pictures go to temporary files as they come, so memory holds
 // one question, never the bank; finish() packs them into the .docx.
-class DocxExport
+class DocxExport : public ExportWriter
 {
 public:
     DocxExport(DocxLayout layout, QString title);
-    ~DocxExport();
+    ~DocxExport() override;
     Q_DISABLE_COPY(DocxExport)
 
-    // Starts the document; an error when no temporary folder can be made.
-    Result<void> begin();
+    // Starts the document for path; an error when no temporary folder can be made.
+    Result<void> begin(const QString &path) override;
     // Appends one question.
-    Result<void> add(const ExportedQuestion &question);
-    // Writes the .docx to path (replacing a file there only once it is complete).
-    Result<void> finish(const QString &path);
+    Result<void> add(const ExportedQuestion &question) override;
+    // Writes the .docx (replacing a file at the path only once it is complete).
+    Result<void> finish() override;
 
 private:
     struct Picture
@@ -53,6 +53,7 @@ private:
 
     DocxLayout m_layout;
     QString m_title;
+    QString m_path;
     std::unique_ptr<QTemporaryDir> m_dir;
     QFile m_body;
     QFile m_key;

@@ -260,10 +260,10 @@ Result<void> GiftExport::add(const ExportedQuestion &question)
         choices = QStringLiteral("=") + giftText(question.options[0].trimmed());
     }
     QString text = QStringLiteral("::%1 %2::").arg(giftText(m_bank)).arg(number)
-        + giftText(question.timu) + QStringLiteral(" {") + choices;
+        + giftText(question.timu) + QStringLiteral(" {") + choices.trimmed();
     if (!question.explanation().isEmpty())
         text += QStringLiteral(" ####") + giftText(question.explanation());
-    text += QStringLiteral(" }\n\n");
+    text += QStringLiteral("}\n\n");
     const QByteArray bytes = text.toUtf8();
     if (m_file.write(bytes) != bytes.size())
         return failed(m_file);

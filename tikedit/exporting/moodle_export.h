@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/result.h"
-#include "exporting/exported_question.h"
+#include "exporting/export_writer.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -13,16 +13,16 @@
 // means), applied questions as essay with the answer text as the grader's information. Pictures
 // travel inside the file as base64 @@PLUGINFILE@@ files of the text they belong to; the
 // explanation is the general feedback. Each question is written as it comes.
-class MoodleExport
+class MoodleExport : public ExportWriter
 {
 public:
     explicit MoodleExport(QString bank);
     Q_DISABLE_COPY(MoodleExport)
 
-    Result<void> begin(const QString &path);
-    Result<void> add(const ExportedQuestion &question);
+    Result<void> begin(const QString &path) override;
+    Result<void> add(const ExportedQuestion &question) override;
     // Commits the file: an old file at the path is replaced only now.
-    Result<void> finish();
+    Result<void> finish() override;
 
 private:
     // A <text> of HTML and, with a picture, the <file> it shows (named stem.jpg …).
@@ -38,17 +38,17 @@ private:
 
 // Writes the questions that are text only as GIFT, the plain-text format Moodle imports too;
 // a question with a picture cannot be written in it and is counted instead.
-class GiftExport
+class GiftExport : public ExportWriter
 {
 public:
     explicit GiftExport(QString bank);
     Q_DISABLE_COPY(GiftExport)
 
-    Result<void> begin(const QString &path);
-    Result<void> add(const ExportedQuestion &question);
-    Result<void> finish();
+    Result<void> begin(const QString &path) override;
+    Result<void> add(const ExportedQuestion &question) override;
+    Result<void> finish() override;
     // Questions left out for their pictures.
-    int skipped() const { return m_skipped; }
+    int skipped() const override { return m_skipped; }
 
 private:
     QString m_bank;

@@ -65,15 +65,15 @@ QList<ExportedQuestion> bank()
 QList<PaperQuestion> exportAndRead(const QList<ExportedQuestion> &questions, DocxLayout layout)
 {
     QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bank.docx"));
     DocxExport docx(layout, QStringLiteral("期末题库"));
-    if (!docx.begin())
+    if (!docx.begin(path))
         return {};
     for (const ExportedQuestion &question : questions) {
         if (!docx.add(question))
             return {};
     }
-    const QString path = dir.filePath(QStringLiteral("bank.docx"));
-    if (const Result<void> done = docx.finish(path); !done) {
+    if (const Result<void> done = docx.finish(); !done) {
         qWarning() << done.error().message;
         return {};
     }
@@ -130,9 +130,9 @@ void DocxExportTest::aFailedWriteKeepsTheOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/bank.docx"));
     DocxExport docx(DocxLayout::Proof, QString());
-    QVERIFY(docx.begin());
+    QVERIFY(docx.begin(path));
     QVERIFY(docx.add(bank().first()));
-    const Result<void> done = docx.finish(path);
+    const Result<void> done = docx.finish();
     QVERIFY(!done);
     QVERIFY2(done.error().message.contains(QStringLiteral("无法写出 Word 文档")),
         qPrintable(done.error().message));
