@@ -155,7 +155,8 @@ void ExportCommandTest::formats()
     }
     if (format == u"gift") {
         const QString gift = QString::fromUtf8(fileBytes(path));
-        QVERIFY2(gift.contains(QStringLiteral("求 \\{a\\} \\= 2 时的 b\\~c。 {}")), qPrintable(gift));
+        QVERIFY2(
+            gift.contains(QStringLiteral("求 \\{a\\} \\= 2 时的 b\\~c。 {}")), qPrintable(gift));
         QVERIFY2(
             gift.contains(QStringLiteral("{~%50%力 ~%-100%质量 ~%50%速度}")), qPrintable(gift));
         QVERIFY(result.out.contains(QStringLiteral("1道题带图片")));
