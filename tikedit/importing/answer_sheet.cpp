@@ -143,21 +143,42 @@ std::optional<QList<SheetEntry>> answerSheetRows(QStringView numbers, QStringVie
     QList<QStringView> answerCells;
     for (const QStringView cell : answers.split(u'\t'))
         answerCells << cell.trimmed();
+    bool headed = false;
     if (!numberCells.isEmpty()
-        && (numberCells.first() == u"题号" || numberCells.first() == u"题目"))
+        && (numberCells.first() == u"题号" || numberCells.first() == u"题目"
+            || numberCells.first() == u"题次")) {
         numberCells.removeFirst();
-    if (!answerCells.isEmpty() && answerCells.first().endsWith(u"答案"))
+        headed = true;
+    }
+    if (!answerCells.isEmpty()
+        && (answerCells.first().endsWith(u"答案") || answerCells.first() == u"选项")) {
         answerCells.removeFirst();
-    if (numberCells.size() < 2 || numberCells.size() != answerCells.size())
+        headed = headed && true;
+    } else {
+        headed = false;
+    }
+    // Word leaves empty cells at the end of a shorter band.
+    while (!numberCells.isEmpty() && numberCells.last().isEmpty()
+        && answerCells.size() < numberCells.size())
+        numberCells.removeLast();
+    while (answerCells.size() > numberCells.size() && answerCells.last().isEmpty())
+        answerCells.removeLast();
+    // A band of one question only under its headers, else at least two numbers.
+    if (numberCells.size() < (headed ? 1 : 2) || answerCells.size() > numberCells.size())
         return std::nullopt;
     QList<SheetEntry> entries;
     for (qsizetype i = 0; i < numberCells.size(); ++i) {
+        if (numberCells[i].isEmpty())
+            continue;
         bool ok = false;
         const int number = numberCells[i].toInt(&ok);
         if (!ok || number <= 0)
             return std::nullopt;
-        QString answer = answerCells[i].toString();
+        QString answer = i < answerCells.size() ? answerCells[i].toString() : QString();
         answer.remove(u' ');
+        // A blank cell is a question the key leaves open; the others keep their numbers.
+        if (answer.isEmpty())
+            continue;
         if (!isAnswer(answer))
             return std::nullopt;
         entries << SheetEntry { number, answer };

@@ -20,5 +20,6 @@ struct SheetEntry
 std::optional<QList<SheetEntry>> answerSheetLine(QStringView folded, int minimumEntries);
 
 // Two table rows (cells joined by tabs, folded) that hold an answer sheet: question numbers,
-// optionally after a first cell "题号", above as many answers, optionally after "答案".
+// optionally after a first cell "题号", above as many answers, optionally after "答案". A blank
+// answer cell leaves its question out; under both headers one question is enough.
 std::optional<QList<SheetEntry>> answerSheetRows(QStringView numbers, QStringView answers);

@@ -149,32 +149,57 @@ qsizetype wordMarkerLength(
 struct TypeWord
 {
     QStringView word;
-    QuestionType type; // None: a choice question of one or several letters
+    Heading::Kind kind;
+    QuestionType type; // for Type
 };
 
-// Longest and most specific first: "不定项选择" before "选择".
-constexpr std::array<TypeWord, 21> kTypeWords = { {
-    { u"不定项选择", QuestionType::Multiple },
-    { u"多项选择", QuestionType::Multiple },
-    { u"多选", QuestionType::Multiple },
-    { u"单项选择", QuestionType::Single },
-    { u"单选", QuestionType::Single },
-    { u"判断", QuestionType::TrueFalse },
-    { u"是非", QuestionType::TrueFalse },
-    { u"填空", QuestionType::FillIn },
-    { u"简答", QuestionType::Applied },
-    { u"计算", QuestionType::Applied },
-    { u"应用", QuestionType::Applied },
-    { u"案例分析", QuestionType::Applied },
-    { u"论述", QuestionType::Applied },
-    { u"问答", QuestionType::Applied },
-    { u"解答", QuestionType::Applied },
-    { u"综合", QuestionType::Applied },
-    { u"分析", QuestionType::Applied },
-    { u"材料", QuestionType::Applied },
-    { u"阅读", QuestionType::Applied },
-    { u"作文", QuestionType::Applied },
-    { u"选择", QuestionType::None },
+// Longest and most specific first: "不定项选择" before "选择", "非选择" before "选择".
+constexpr std::array<TypeWord, 45> kTypeWords = { {
+    { u"不定项选择", Heading::Type, QuestionType::Multiple },
+    { u"多项选择", Heading::Type, QuestionType::Multiple },
+    { u"多选", Heading::Type, QuestionType::Multiple },
+    { u"单项选择", Heading::Type, QuestionType::Single },
+    { u"单选", Heading::Type, QuestionType::Single },
+    { u"单项填空", Heading::Type, QuestionType::Single },
+    { u"完形填空", Heading::Type, QuestionType::Single },
+    { u"完型填空", Heading::Type, QuestionType::Single },
+    { u"非选择", Heading::Other, QuestionType::None },
+    { u"选择", Heading::Choice, QuestionType::None },
+    { u"选一选", Heading::Choice, QuestionType::None },
+    { u"判断", Heading::Type, QuestionType::TrueFalse },
+    { u"判一判", Heading::Type, QuestionType::TrueFalse },
+    { u"辨一辨", Heading::Type, QuestionType::TrueFalse },
+    { u"是非", Heading::Type, QuestionType::TrueFalse },
+    { u"对错", Heading::Type, QuestionType::TrueFalse },
+    { u"语法填空", Heading::Type, QuestionType::FillIn },
+    { u"单词拼写", Heading::Type, QuestionType::FillIn },
+    { u"填空", Heading::Type, QuestionType::FillIn },
+    { u"填一填", Heading::Type, QuestionType::FillIn },
+    { u"默写", Heading::Type, QuestionType::FillIn },
+    { u"简答", Heading::Type, QuestionType::Applied },
+    { u"计算", Heading::Type, QuestionType::Applied },
+    { u"算一算", Heading::Type, QuestionType::Applied },
+    { u"口算", Heading::Type, QuestionType::Applied },
+    { u"应用", Heading::Type, QuestionType::Applied },
+    { u"解决问题", Heading::Type, QuestionType::Applied },
+    { u"案例分析", Heading::Type, QuestionType::Applied },
+    { u"论述", Heading::Type, QuestionType::Applied },
+    { u"问答", Heading::Type, QuestionType::Applied },
+    { u"解答", Heading::Type, QuestionType::Applied },
+    { u"证明", Heading::Type, QuestionType::Applied },
+    { u"作图", Heading::Type, QuestionType::Applied },
+    { u"画一画", Heading::Type, QuestionType::Applied },
+    { u"实验", Heading::Type, QuestionType::Applied },
+    { u"探究", Heading::Type, QuestionType::Applied },
+    { u"推断", Heading::Type, QuestionType::Applied },
+    { u"辨析", Heading::Type, QuestionType::Applied },
+    { u"综合", Heading::Type, QuestionType::Applied },
+    { u"材料", Heading::Type, QuestionType::Applied },
+    { u"分析", Heading::Type, QuestionType::Applied },
+    { u"作文", Heading::Type, QuestionType::Applied },
+    { u"写作", Heading::Type, QuestionType::Applied },
+    { u"书面表达", Heading::Type, QuestionType::Applied },
+    { u"编程", Heading::Type, QuestionType::Applied },
 } };
 
 bool isChineseNumeral(QChar c)
@@ -183,74 +208,147 @@ bool isChineseNumeral(QChar c)
     return numerals.contains(c);
 }
 
-// The length of a section prefix ("一、" "（二）" "第三部分" "第四大题" "Ⅰ."), 0 when none.
-qsizetype sectionPrefixLength(QStringView text)
+bool isRomanNumeral(QChar c)
+{
+    return c.unicode() >= 0x2160 && c.unicode() <= 0x217F;
+}
+
+struct Prefix
+{
+    qsizetype length = 0;
+    int rank = 3;
+};
+
+// A section prefix ("一、" "（二）" "第三部分" "第四大题" "Ⅰ." "I."), its length 0 when none.
+Prefix sectionPrefix(QStringView text)
 {
     qsizetype at = 0;
     if (at < text.size() && text[at] == u'(') {
         qsizetype end = at + 1;
-        while (end < text.size() && isChineseNumeral(text[end]))
+        while (end < text.size() && (isChineseNumeral(text[end]) || isRomanNumeral(text[end])))
             ++end;
         if (end > at + 1 && end < text.size() && text[end] == u')')
-            return skipBlanks(text, end + 1);
-        return 0;
+            return { skipBlanks(text, end + 1), 2 };
+        return {};
     }
     if (startsWithAt(text, at, u"第")) {
         qsizetype end = at + 1;
-        while (end < text.size() && (isChineseNumeral(text[end]) || isAsciiDigit(text[end])))
+        while (end < text.size()
+            && (isChineseNumeral(text[end]) || isAsciiDigit(text[end]) || isRomanNumeral(text[end])
+                || text[end] == u'I' || text[end] == u'V'))
             ++end;
-        for (QStringView unit : { u"部分", u"大题", u"节", u"卷", u"篇" }) {
-            if (end > at + 1 && startsWithAt(text, end, unit))
-                return skipBlanks(text, end + unit.size());
+        struct Unit
+        {
+            QStringView word;
+            int rank;
+        };
+        for (const Unit unit : { Unit { u"部分", 0 }, Unit { u"大题", 1 }, Unit { u"节", 2 },
+                 Unit { u"卷", 0 }, Unit { u"篇", 0 }, Unit { u"单元", 0 }, Unit { u"模块", 0 } }) {
+            if (end > at + 1 && startsWithAt(text, end, unit.word)) {
+                qsizetype after = skipBlanks(text, end + unit.word.size());
+                if (after < text.size() && (text[after] == u':' || text[after] == u'、'))
+                    after = skipBlanks(text, after + 1);
+                return { after, unit.rank };
+            }
         }
-        return 0;
+        return {};
     }
     qsizetype end = at;
     while (end < text.size() && isChineseNumeral(text[end]))
         ++end;
+    int rank = 1;
     if (end == at) {
-        // Roman numerals as some papers number their parts.
-        while (end < text.size() && text[end].unicode() >= 0x2160 && text[end].unicode() <= 0x216B)
+        // Roman numerals as some papers number their parts, in their own characters or in
+        // capitals ("II.").
+        while (end < text.size() && isRomanNumeral(text[end]))
             ++end;
+        if (end == at) {
+            while (
+                end < text.size() && (text[end] == u'I' || text[end] == u'V' || text[end] == u'X'))
+                ++end;
+            if (end > at && (end >= text.size() || text[end] != u'.'))
+                return {};
+        }
+        rank = 0;
     }
     if (end > at && end < text.size()
         && (text[end] == u'、' || text[end] == u'.' || text[end] == u':' || isBlank(text[end])))
-        return skipBlanks(text, end + 1);
-    return 0;
+        return { skipBlanks(text, end + 1), rank };
+    return {};
 }
 
-// "参考答案", "【参考答案】", "答案与解析" …: the length of the title, 0 when the text is not one.
+// The section's name: what stands before its notes ("单项选择题" of "单项选择题（每题2分）",
+// "选择题" of "（选择题 共60分）", "填空" of "填空。").
+QStringView sectionName(QStringView rest)
+{
+    QStringView name = rest.trimmed();
+    if (name.startsWith(u'(')) {
+        const qsizetype close = name.indexOf(u')');
+        name = name.sliced(1, (close < 0 ? name.size() : close) - 1).trimmed();
+    }
+    static const QString stops = QStringLiteral(":：(（,，。.;；!！ \t[【");
+    qsizetype end = 0;
+    while (end < name.size() && !stops.contains(name[end]))
+        ++end;
+    return name.first(end);
+}
+
+const QStringList kAnswerTitleEnds = { QStringLiteral("参考答案"), QStringLiteral("答案"),
+    QStringLiteral("解析"), QStringLiteral("详解"), QStringLiteral("评分标准"),
+    QStringLiteral("评分意见"), QStringLiteral("评分细则"), QStringLiteral("评分参考"),
+    QStringLiteral("答案详解"), QStringLiteral("试题答案") };
+
+// "参考答案", "【参考答案】", "答案与解析", "九年级历史参考答案", "化学参考答案及评分标准",
+// "高一数学参考答案及评分意见", "参考答案（仅供参考）": a title that names the answers and ends
+// with them. The length of the title, 0 when the text is not one.
 qsizetype answerTitleLength(QStringView text)
 {
-    qsizetype at = 0;
-    const bool bracketed = at < text.size() && text[at] == u'【';
-    if (bracketed)
-        ++at;
-    for (const QString &word : kAnswerWords) {
-        if (!startsWithAt(text, at, word))
-            continue;
-        qsizetype end = at + word.size();
-        for (QStringView tail : { u"与解析", u"及解析", u"和解析", u"与评分标准", u"及评分标准",
-                 u"与提示", u"及详解", u"详解" }) {
-            if (startsWithAt(text, end, tail)) {
-                end += tail.size();
-                break;
-            }
-        }
-        if (bracketed) {
-            if (end >= text.size() || text[end] != u'】')
-                return 0;
-            ++end;
-        }
-        end = skipBlanks(text, end);
-        if (end < text.size() && text[end] == u':')
-            end = skipBlanks(text, end + 1);
-        return end;
+    qsizetype end = 0;
+    const bool bracketed = !text.isEmpty() && (text[0] == u'【' || text[0] == u'[');
+    QStringView inner = text;
+    if (bracketed) {
+        const qsizetype close = text.indexOf(text[0] == u'【' ? u'】' : u']');
+        if (close < 0)
+            return 0;
+        inner = text.sliced(1, close - 1);
+        end = close + 1;
+    } else {
+        static const QString stops = QStringLiteral(":(（[【");
+        qsizetype stop = 0;
+        while (stop < text.size() && !stops.contains(text[stop]))
+            ++stop;
+        inner = text.first(stop).trimmed();
+        end = stop;
     }
-    return 0;
+    if (inner.isEmpty() || inner.size() > 24
+        || (!inner.contains(u"答案") && !inner.contains(u"解析")))
+        return 0;
+    bool endsRight = false;
+    for (const QString &word : kAnswerTitleEnds)
+        endsRight = endsRight || inner.endsWith(word);
+    if (!endsRight)
+        return 0;
+    // "解析" alone is the explanation's marker, not a title.
+    if (inner == u"解析" || inner == u"详解" || inner == u"答案解析" || inner == u"试题解析")
+        return 0;
+    for (const QChar c : inner) {
+        if (isAsciiDigit(c))
+            return 0; // "第3题答案" names one question
+    }
+    end = skipBlanks(text, end);
+    if (end < text.size() && text[end] == u':')
+        end = skipBlanks(text, end + 1);
+    return end;
 }
 
 } // namespace
+
+qsizetype sectionPrefixAt(QStringView folded)
+{
+    const qsizetype start = skipBlanks(folded, 0);
+    const Prefix prefix = sectionPrefix(folded.sliced(start));
+    return prefix.length > 0 ? start + prefix.length : 0;
+}
 
 QString foldWidth(QStringView text)
 {
@@ -369,36 +467,51 @@ std::optional<Heading> headingOf(QStringView folded)
     const QStringView line = folded.trimmed();
     if (line.isEmpty())
         return std::nullopt;
-    const qsizetype prefix = sectionPrefixLength(line);
-    const QStringView rest = line.sliced(prefix);
+    const Prefix prefix = sectionPrefix(line);
+    const QStringView rest = line.sliced(prefix.length);
 
     if (const qsizetype title = answerTitleLength(rest); title > 0) {
         // "答案：B" is an answer; a title holds nothing more than a note in brackets.
         const QStringView after = rest.sliced(title).trimmed();
         if (after.isEmpty() || (after.startsWith(u'(') && !questionNumberAt(after)))
-            return Heading { Heading::Answers, {} };
+            return Heading { Heading::Answers, {}, prefix.length > 0 ? prefix.rank : 3 };
         return std::nullopt;
     }
+    if (prefix.length == 0 && questionNumberAt(line))
+        return std::nullopt;
 
-    // A heading names its type within its first words and stays short; a question sentence
-    // that mentions "计算" is no heading, because it has no prefix and does not start with it.
-    const qsizetype limit = prefix > 0 ? 12 : 0;
+    // A heading names its type first; its notes on scoring follow and may be long. Without a
+    // prefix it is the name alone or the name before its notes, so that a question sentence
+    // that mentions "计算" is no heading.
+    const QStringView name = sectionName(rest);
+    if (prefix.length == 0 && (name.size() > 10 || name.size() * 3 < rest.size() - 40))
+        return std::nullopt;
     for (const TypeWord &entry : kTypeWords) {
-        const qsizetype at = rest.indexOf(entry.word);
-        if (at < 0 || at > limit)
+        const qsizetype at = name.indexOf(entry.word);
+        if (at < 0 || at > 4)
             continue;
         const qsizetype end = at + entry.word.size();
-        const qsizetype question = rest.indexOf(u'题', end);
-        if (question < 0 || question > end + 2 || rest.size() > 60)
+        // "选择题", "选择", "单项选择（共10题）", "阅读下列材料" is no heading of 材料.
+        const QStringView tail = name.sliced(end);
+        if (!tail.isEmpty() && !tail.startsWith(u'题') && !tail.startsWith(u"理解")
+            && !tail.startsWith(u"说明") && !tail.startsWith(u"与") && !tail.startsWith(u"和")
+            && tail.size() > 2)
             continue;
-        if (prefix == 0 && questionNumberAt(rest))
+        if (prefix.length == 0 && rest.size() > 60 && !rest.sliced(name.size()).startsWith(u'('))
             continue;
-        if (entry.type == QuestionType::None)
-            return Heading { Heading::Choice, {} };
-        return Heading { Heading::Type, entry.type };
+        return Heading { entry.kind, entry.type, prefix.length > 0 ? prefix.rank : 3 };
     }
-    if (prefix > 0 && rest.size() <= 30 && !rest.isEmpty())
-        return Heading { Heading::Other, {} };
+    if (prefix.length > 0 && !rest.isEmpty() && name.size() <= 16 && !questionNumberAt(rest)
+        && !answerTokenAt(rest).has_value())
+        return Heading { Heading::Other, {}, prefix.rank };
+    if (prefix.length > 0 && !rest.isEmpty() && name.size() <= 16 && !questionNumberAt(rest)) {
+        // "一、阅读" starts like an answer "A": a name of Chinese characters is a name.
+        bool chinese = !name.isEmpty();
+        for (const QChar c : name)
+            chinese = chinese && c.unicode() >= 0x2E80;
+        if (chinese)
+            return Heading { Heading::Other, {}, prefix.rank };
+    }
     return std::nullopt;
 }
 

@@ -62,12 +62,20 @@ struct Heading
 {
     enum Kind { Type, Choice, Other, Answers } kind = Other;
     QuestionType type = QuestionType::None; // for Type
+    // How high the heading stands: 0 "第Ⅰ卷" "第一部分", 1 "一、", 2 "（一）" "第一节", 3 none.
+    int rank = 3;
 };
 
 // The heading a folded line is, if any: "一、单项选择题（每题2分）" "（二）判断题" "第三部分
-// 填空题" "多选题" set a type; "选择题" a choice of one or several letters; "四、阅读" a section of
-// no known type; "参考答案" "答案与解析" "三、参考答案" open the answers.
+// 填空题" "多选题" "三、判断。" "二、多项选择题：本题共4小题，每小题6分……" set a type; "选择题"
+// "第Ⅰ卷（选择题 共60分）" a choice of one or several letters; "四、阅读理解" "（一）政治"
+// "第Ⅱ卷（非选择题）" a section whose questions' own options and answers decide their type;
+// "参考答案" "答案与解析" "九年级历史参考答案" "化学参考答案及评分标准" open the answers.
 std::optional<Heading> headingOf(QStringView folded);
+
+// The length of a section prefix ("一、" "（二）" "第三部分" "Ⅱ."), with the blanks after it, that
+// opens the folded line; 0 when none.
+qsizetype sectionPrefixAt(QStringView folded);
 
 // Whether the folded line is nothing but a bare answer-section title ("参考答案：", "【答案】"),
 // which inside an unanswered question may also be the answer's own marker.

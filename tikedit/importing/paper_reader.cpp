@@ -2,6 +2,7 @@
 
 #include "importing/answer_sheet.h"
 #include "importing/paper_checks.h"
+#include "importing/paper_lines.h"
 #include "importing/paper_markers.h"
 #include "importing/paper_pictures.h"
 
@@ -32,6 +33,7 @@ struct Section
 {
     Heading::Kind kind = Heading::Other;
     QuestionType type = QuestionType::None;
+    int rank = 3;
 };
 
 // Question numbers of one section: the first sets the style, later ones must count up in it.
@@ -63,12 +65,24 @@ struct Draft
     int lastLine = 0;
 };
 
-struct SheetAnswer
+// One answer of a key: a sheet's letters, or a numbered entry with its lines.
+struct KeyEntry
 {
+    int number = 0;
     QString written; // from an answer sheet line or table
     Pieces answer; // from a numbered entry of the answer section
     Pieces more; // the lines after it: the answer's rest for 填空题/应用题, else explanation
     Pieces explanation;
+    bool explained = false;
+    // In an answer section: its group (a run of rising numbers, or a part under one heading)
+    // and the type that part's heading names.
+    bool inKey = false;
+    int group = 0;
+    QuestionType groupType = QuestionType::None;
+    // Elsewhere (a sheet among the questions): the question it follows, -1 for none, and
+    // whether a heading came between, so that it answers the section that follows.
+    int anchor = -1;
+    bool beforeSection = false;
 };
 
 enum class Segment { Stem, Option, Answer, Explanation };
@@ -79,6 +93,11 @@ struct Text
     QList<int> pictures; // indices into the document's pictures
 };
 
+bool isBlankOrSeparator(QChar c)
+{
+    return c.isSpace() || c == u';' || c == u',' || c == u'；' || c == u'，';
+}
+
 class Reader
 {
 public:
@@ -86,7 +105,7 @@ public:
         : m_document(document)
     {
         if (options.type != QuestionType::None)
-            m_startSection = Section { Heading::Type, options.type };
+            m_startSection = Section { Heading::Type, options.type, 3 };
         m_section = m_startSection;
         m_firstPicture.reserve(document.lines.size());
         int pictures = 0;
@@ -94,68 +113,76 @@ public:
             m_firstPicture << pictures;
             pictures += int(line.count(kPicturePlace));
         }
-        m_folded.reserve(document.lines.size());
-        for (const QString &line : document.lines)
-            m_folded << foldWidth(line);
+        PaperLines normalised = normalisedLines(document.lines);
+        m_lines = std::move(normalised.lines);
+        m_noise = std::move(normalised.noise);
+        m_folded.reserve(m_lines.size());
+        for (const QString &line : std::as_const(m_lines))
+            m_folded << recognisable(line);
     }
 
     QList<PaperQuestion> read()
     {
-        m_tableSheet = findTableSheets();
         for (int i = 0; i < m_folded.size(); ++i) {
-            if (!m_tableSheet[i])
-                readLine(i);
+            if (!m_noise[i])
+                i += readLine(i);
         }
         finish();
+        reconcile();
         QList<PaperQuestion> questions;
         questions.reserve(m_drafts.size());
-        for (const Draft &draft : std::as_const(m_drafts))
-            questions << resolve(draft);
+        for (qsizetype d = 0; d < m_drafts.size(); ++d)
+            questions << resolve(d);
         return questions;
     }
 
 private:
-    // Table rows of numbers over rows of answers; their answers are taken here.
-    QList<bool> findTableSheets()
+    // The folded line, with a full-width "．" after the number that opens it made a "、": in
+    // Chinese typing that is a question number ("5．1839年", "1．3.05吨"), never a decimal point.
+    static QString recognisable(const QString &line)
     {
-        QList<bool> consumed(m_folded.size(), false);
-        for (int i = 0; i + 1 < m_folded.size(); ++i) {
-            if (!m_folded[i].contains(u'\t') || !m_folded[i + 1].contains(u'\t'))
-                continue;
-            if (const auto entries = answerSheetRows(m_folded[i], m_folded[i + 1])) {
-                for (const SheetEntry &entry : *entries)
-                    m_sheet[{ QuestionType::None, entry.number }].written = entry.answer;
-                consumed[i] = consumed[i + 1] = true;
-                ++i;
-            }
-        }
-        return consumed;
+        QString folded = foldWidth(line);
+        qsizetype at = 0;
+        while (at < line.size() && line[at].isSpace())
+            ++at;
+        const qsizetype digits = at;
+        while (at < line.size()
+            && ((line[at] >= u'0' && line[at] <= u'9')
+                || (line[at].unicode() >= 0xFF10 && line[at].unicode() <= 0xFF19)))
+            ++at;
+        if (at > digits && at < line.size() && line[at] == QChar(0xFF0E))
+            folded[at] = u'、';
+        return folded;
     }
 
-    void readLine(int i)
+    // Lines a table sheet took beyond line i.
+    int readLine(int i)
     {
         const QString &folded = m_folded[i];
         if (folded.trimmed().isEmpty())
-            return;
+            return 0;
+        if (i + 1 < m_folded.size() && folded.contains(u'\t') && m_folded[i + 1].contains(u'\t')) {
+            if (const auto entries = answerSheetRows(folded, m_folded[i + 1])) {
+                takeSheet(*entries);
+                return 1;
+            }
+        }
         if (const std::optional<Heading> heading = headingOf(folded)) {
             if (!(heading->kind == Heading::Answers && isAnswerMarkerLine(i))) {
                 takeHeading(*heading);
-                return;
+                return 0;
             }
-        }
-        // "答案：1-5 ABCDA" is a sheet under its title.
-        const qsizetype title = answerTitlePrefixLength(folded);
-        if (const auto entries = answerSheetLine(
-                QStringView(folded).sliced(title), m_inAnswers || title > 0 ? 1 : 2)) {
-            finish();
-            for (const SheetEntry &entry : *entries)
-                m_sheet[{ m_sheetType, entry.number }].written = entry.answer;
-            m_entry = nullptr;
-            return;
         }
         if (m_inAnswers) {
             readAnswerLine(i);
-            return;
+            return 0;
+        }
+        // "答案：1-5 ABCDA" is a sheet under its title.
+        const qsizetype title = answerTitlePrefixLength(folded);
+        if (const auto entries
+            = answerSheetLine(QStringView(folded).sliced(title), title > 0 ? 1 : 2)) {
+            takeSheet(*entries);
+            return 0;
         }
         if (const std::optional<QuestionNumber> number = questionNumberAt(folded);
             number && m_numbering.accepts(*number)) {
@@ -167,10 +194,40 @@ private:
             m_draft->firstLine = m_draft->lastLine = i + 1;
             m_segment = Segment::Stem;
             readContent(i, number->length, false);
-            return;
+            return 0;
         }
         if (m_draft)
             readContent(i, 0, true);
+        return 0;
+    }
+
+    void takeSheet(const QList<SheetEntry> &entries)
+    {
+        finish();
+        for (const SheetEntry &sheet : entries) {
+            KeyEntry entry;
+            entry.number = sheet.number;
+            entry.written = sheet.answer;
+            placeEntry(entry);
+            m_entries << entry;
+        }
+        m_entry = -1;
+    }
+
+    // Where an entry belongs: a part of the answer section, or the questions it stands among.
+    void placeEntry(KeyEntry &entry)
+    {
+        if (m_inAnswers) {
+            if (entry.number <= m_lastKeyNumber)
+                ++m_keyGroup;
+            m_lastKeyNumber = entry.number;
+            entry.inKey = true;
+            entry.group = m_keyGroup;
+            entry.groupType = m_sheetType;
+        } else {
+            entry.anchor = int(m_drafts.size()) - 1;
+            entry.beforeSection = m_headingSinceQuestion;
+        }
     }
 
     // A bare "【答案】" or "答案：" inside a question that has no answer yet, with the answer on
@@ -182,9 +239,11 @@ private:
             return false;
         for (int next = i + 1; next < m_folded.size(); ++next) {
             const QString &line = m_folded[next];
-            if (line.trimmed().isEmpty())
+            if (line.trimmed().isEmpty() || m_noise[next])
                 continue;
-            return !m_tableSheet[next] && !questionNumberAt(line) && !answerSheetLine(line, 1)
+            const bool table = next + 1 < m_folded.size()
+                && answerSheetRows(line, m_folded[next + 1]).has_value();
+            return !table && !questionNumberAt(line) && !answerSheetLine(line, 1)
                 && !headingOf(line);
         }
         return false;
@@ -196,50 +255,133 @@ private:
         if (heading.kind == Heading::Answers) {
             m_inAnswers = true;
             m_sheetType = QuestionType::None;
-            m_answerNumbering = {};
-            m_entry = nullptr;
+            newKeyGroup();
         } else if (m_inAnswers) {
             m_sheetType = heading.kind == Heading::Type ? heading.type : QuestionType::None;
-            m_answerNumbering = {};
-            m_entry = nullptr;
+            newKeyGroup();
         } else {
-            m_section = heading.kind == Heading::Other ? m_startSection
-                                                       : Section { heading.kind, heading.type };
+            // A sub-heading ("（一）政治" under "一、选择题") keeps the type of its section.
+            const bool sub = heading.kind == Heading::Other && heading.rank > m_section.rank
+                && m_section.kind != Heading::Other;
+            if (!sub) {
+                m_section = heading.kind == Heading::Other
+                    ? Section { m_startSection.kind, m_startSection.type, heading.rank }
+                    : Section { heading.kind, heading.type, heading.rank };
+            }
             m_numbering = {};
+            m_headingSinceQuestion = true;
         }
+    }
+
+    void newKeyGroup()
+    {
+        ++m_keyGroup;
+        m_lastKeyNumber = 0;
+        m_answerNumbering = {};
+        m_entry = -1;
     }
 
     void readAnswerLine(int i)
     {
         const QString &folded = m_folded[i];
-        if (const std::optional<QuestionNumber> number = questionNumberAt(folded);
-            number && m_answerNumbering.accepts(*number)) {
-            m_answerNumbering.take(*number);
-            m_entry = &m_sheet[{ m_sheetType, number->number }];
-            *m_entry = SheetAnswer {};
-            qsizetype from = number->length;
-            if (const auto marker = segmentMarkerFrom(folded, from, SegmentKind::Explanation);
-                marker && marker->position == from)
-                from += marker->length;
-            const auto explanation = segmentMarkerFrom(folded, from, SegmentKind::Answer);
-            const qsizetype end = explanation ? explanation->position : folded.size();
-            append(m_entry->answer, i, from, end);
-            m_entryExplained = explanation.has_value();
-            if (explanation)
-                append(m_entry->explanation, i, end + explanation->length, folded.size());
+        qsizetype at = 0;
+        // "一、1．11　2．7" and "二、1-5 ABCDA": a key by section, its part named by the prefix.
+        if (const qsizetype prefix = sectionPrefixAt(folded); prefix > 0) {
+            const QStringView rest = QStringView(folded).sliced(prefix);
+            if (questionNumberAt(rest) || answerSheetLine(rest, 1)) {
+                newKeyGroup();
+                at = prefix;
+            }
+        }
+        const qsizetype title = answerTitlePrefixLength(QStringView(folded).sliced(at));
+        if (const auto entries = answerSheetLine(QStringView(folded).sliced(at + title), 1)) {
+            QList<SheetEntry> list = *entries;
+            for (const SheetEntry &sheet : list) {
+                KeyEntry entry;
+                entry.number = sheet.number;
+                entry.written = sheet.answer;
+                placeEntry(entry);
+                m_entries << entry;
+            }
+            m_entry = -1;
             return;
         }
-        if (!m_entry)
+        if (const std::optional<QuestionNumber> number
+            = questionNumberAt(QStringView(folded).sliced(at));
+            number && (m_answerNumbering.accepts(*number) || number->number == 1)) {
+            if (!m_answerNumbering.accepts(*number))
+                m_answerNumbering = {};
+            readKeyEntry(i, at + number->length, *number);
             return;
-        if (!m_entryExplained) {
+        }
+        if (m_entry < 0)
+            return;
+        KeyEntry &entry = m_entries[m_entry];
+        if (!entry.explained) {
             if (const auto marker = segmentMarkerFrom(folded, 0, SegmentKind::Answer)) {
-                append(m_entry->more, i, 0, marker->position);
-                append(m_entry->explanation, i, marker->position + marker->length, folded.size());
-                m_entryExplained = true;
+                append(entry.more, i, 0, marker->position);
+                append(entry.explanation, i, marker->position + marker->length, folded.size());
+                entry.explained = true;
                 return;
             }
         }
-        append(m_entryExplained ? m_entry->explanation : m_entry->more, i, 0, folded.size());
+        append(entry.explained ? entry.explanation : entry.more, i, 0, folded.size());
+    }
+
+    // Where the entry of number next starts on the key line, after from: "36. necessary
+    // 37. nervous", "31．人民民主　32．俄罗斯". Only the next number in turn, after a blank.
+    qsizetype nextNumberOnLine(int i, qsizetype from, int next) const
+    {
+        const QString &folded = m_folded[i];
+        const QString &line = m_lines[i];
+        const QString digits = QString::number(next);
+        for (qsizetype at = folded.indexOf(digits, from); at > from;
+             at = folded.indexOf(digits, at + 1)) {
+            if (!isBlankOrSeparator(folded[at - 1]))
+                continue;
+            const qsizetype mark = at + digits.size();
+            if (mark >= folded.size())
+                continue;
+            const QChar c = folded[mark];
+            if (c != u'.' && c != u'、' && c != u':')
+                continue;
+            // "2. 5" is a number; a full-width "．" always ends a question number.
+            if (c == u'.' && mark + 1 < folded.size() && folded[mark + 1].isDigit()
+                && line[mark] != QChar(0xFF0E))
+                continue;
+            return at;
+        }
+        return -1;
+    }
+
+    void readKeyEntry(int i, qsizetype from, const QuestionNumber &number)
+    {
+        const QString &folded = m_folded[i];
+        m_answerNumbering.take(number);
+        KeyEntry entry;
+        entry.number = number.number;
+        placeEntry(entry);
+        m_entries << entry;
+        m_entry = int(m_entries.size()) - 1;
+        KeyEntry &current = m_entries[m_entry];
+        const qsizetype next = nextNumberOnLine(i, from, number.number + 1);
+        const qsizetype end = next < 0 ? folded.size() : next;
+        if (const auto marker = segmentMarkerFrom(folded, from, SegmentKind::Explanation);
+            marker && marker->position == from)
+            from += marker->length;
+        const auto explanation = segmentMarkerFrom(folded, from, SegmentKind::Answer);
+        const qsizetype answerEnd
+            = explanation && explanation->position < end ? explanation->position : end;
+        append(current.answer, i, from, answerEnd);
+        current.explained = explanation && explanation->position < end;
+        if (current.explained)
+            append(current.explanation, i, answerEnd + explanation->length, end);
+        if (next >= 0) {
+            const std::optional<QuestionNumber> following
+                = questionNumberAt(QStringView(folded).sliced(next));
+            if (following)
+                readKeyEntry(i, next + following->length, *following);
+        }
     }
 
     // The rest of a question line from from on, split at option, answer and explanation markers.
@@ -313,17 +455,24 @@ private:
 
     void finish()
     {
-        if (m_draft)
+        if (m_draft) {
             m_drafts << *m_draft;
+            m_headingSinceQuestion = false;
+        }
         m_draft.reset();
     }
+
+    // Each key entry to its question by number: by number alone when the paper's numbers are
+    // all different; else part by part of the key (a heading's type finds its section, the
+    // others go in order), so a missing number never shifts the answers after it.
+    void reconcile();
 
     Text textOf(const Pieces &pieces) const
     {
         Text result;
         QStringList lines;
         for (const Piece &piece : pieces) {
-            const QString &line = m_document.lines[piece.line];
+            const QString &line = m_lines[piece.line];
             int picture = m_firstPicture[piece.line]
                 + int(QStringView(line).first(piece.from).count(kPicturePlace));
             QString part = line.mid(piece.from, piece.to - piece.from);
@@ -332,34 +481,162 @@ private:
                     result.pictures << picture++;
             }
             part.remove(kPicturePlace);
-            part = part.trimmed();
-            if (!part.isEmpty())
+            // A program's lines keep their indentation; only the line's end is trimmed here.
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            if (piece.from > 0 || lines.isEmpty())
+                part = part.trimmed();
+            if (!part.trimmed().isEmpty())
                 lines << part;
         }
-        result.text = lines.join(kCrLf);
+        result.text = dedented(lines).join(kCrLf);
         return result;
     }
 
-    PaperQuestion resolve(const Draft &draft) const;
+    // The lines after the first lose the indentation they all share (a copy from a PDF indents
+    // every line), and keep what is their own (a program's blocks).
+    static QStringList dedented(QStringList lines)
+    {
+        qsizetype common = -1;
+        for (qsizetype l = 1; l < lines.size(); ++l) {
+            qsizetype blanks = 0;
+            while (blanks < lines[l].size() && lines[l][blanks].isSpace())
+                ++blanks;
+            common = common < 0 ? blanks : qMin(common, blanks);
+        }
+        for (qsizetype l = 1; l < lines.size() && common > 0; ++l)
+            lines[l].remove(0, common);
+        // A full-width blank never indents a program: it pads Chinese text.
+        for (qsizetype l = 1; l < lines.size(); ++l) {
+            qsizetype blanks = 0;
+            while (blanks < lines[l].size() && lines[l][blanks].isSpace())
+                ++blanks;
+            if (QStringView(lines[l]).first(blanks).contains(QChar(0x3000)))
+                lines[l] = lines[l].trimmed();
+        }
+        return lines;
+    }
+
+    PaperQuestion resolve(qsizetype at) const;
 
     const PaperDocument &m_document;
     QList<int> m_firstPicture;
+    QStringList m_lines; // as normalised, one for one with the document's
+    QList<bool> m_noise;
     QStringList m_folded;
-    QList<bool> m_tableSheet; // lines of answer-sheet tables, read before the rest
     Section m_startSection;
     Section m_section;
     Numbering m_numbering;
     std::optional<Draft> m_draft;
     Segment m_segment = Segment::Stem;
     QList<Draft> m_drafts;
+    bool m_headingSinceQuestion = false;
 
     bool m_inAnswers = false;
     QuestionType m_sheetType = QuestionType::None;
     Numbering m_answerNumbering;
-    QHash<std::pair<QuestionType, int>, SheetAnswer> m_sheet;
-    SheetAnswer *m_entry = nullptr;
-    bool m_entryExplained = false;
+    int m_keyGroup = 0;
+    int m_lastKeyNumber = 0;
+    QList<KeyEntry> m_entries;
+    int m_entry = -1;
+    // Per draft, the key entry that answers it (-1: none); the notes of reconciling.
+    QList<int> m_answerOf;
+    QList<QStringList> m_notes;
+    QList<bool> m_strayAnswer;
 };
+
+void Reader::reconcile()
+{
+    const qsizetype count = m_drafts.size();
+    m_answerOf = QList<int>(count, -1);
+    m_notes = QList<QStringList>(count);
+    m_strayAnswer = QList<bool>(count, false);
+    if (m_entries.isEmpty())
+        return;
+
+    // The questions' own groups: a new one wherever the numbers start again.
+    QList<int> groupOf(count, 0);
+    QList<QuestionType> groupType;
+    QMultiHash<int, int> byNumber;
+    for (qsizetype d = 0; d < count; ++d) {
+        const int group = d == 0                           ? 0
+            : m_drafts[d].number <= m_drafts[d - 1].number ? groupOf[d - 1] + 1
+                                                           : groupOf[d - 1];
+        groupOf[d] = group;
+        if (group >= groupType.size())
+            groupType << m_drafts[d].section.type;
+        byNumber.insert(m_drafts[d].number, int(d));
+    }
+    const bool unique = groupType.size() <= 1;
+    const auto inGroup = [&](int number, int group) {
+        for (auto it = byNumber.constFind(number); it != byNumber.constEnd() && it.key() == number;
+             ++it) {
+            if (groupOf[*it] == group)
+                return *it;
+        }
+        return -1;
+    };
+
+    // The key's parts in order, each to one group of questions.
+    QHash<int, int> groupForKeyPart;
+    QList<bool> groupTaken(groupType.size(), false);
+    int nextGroup = 0;
+    const auto partGroup = [&](const KeyEntry &entry) {
+        if (const auto known = groupForKeyPart.constFind(entry.group);
+            known != groupForKeyPart.constEnd())
+            return *known;
+        int group = -1;
+        if (entry.groupType != QuestionType::None) {
+            for (int g = 0; g < groupType.size() && group < 0; ++g) {
+                if (!groupTaken[g] && groupType[g] == entry.groupType)
+                    group = g;
+            }
+        }
+        while (group < 0 && nextGroup < groupType.size()) {
+            if (!groupTaken[nextGroup])
+                group = nextGroup;
+            ++nextGroup;
+        }
+        if (group >= 0) {
+            groupTaken[group] = true;
+            nextGroup = qMax(nextGroup, group + 1);
+        }
+        groupForKeyPart.insert(entry.group, group);
+        return group;
+    };
+
+    for (int e = 0; e < m_entries.size(); ++e) {
+        const KeyEntry &entry = m_entries[e];
+        int target = -1;
+        if (unique) {
+            target = byNumber.value(entry.number, -1);
+        } else if (entry.inKey) {
+            target = inGroup(entry.number, partGroup(entry));
+        } else {
+            // A sheet among the questions answers the section it follows, or the one it opens.
+            int group = entry.anchor < 0 ? 0 : groupOf[entry.anchor];
+            if (entry.beforeSection && entry.anchor >= 0)
+                ++group;
+            target = inGroup(entry.number, group);
+            if (target < 0)
+                target = byNumber.value(entry.number, -1);
+        }
+        if (target >= 0) {
+            m_answerOf[target] = e;
+            continue;
+        }
+        // A number without its question: said on the question before the gap.
+        int before = -1;
+        for (qsizetype d = 0; d < count; ++d) {
+            if (m_drafts[d].number < entry.number)
+                before = int(d);
+        }
+        if (before < 0)
+            before = 0;
+        m_strayAnswer[before] = true;
+        m_notes[before] << QStringLiteral("答案里的第 %1 题找不到对应的题目").arg(entry.number);
+    }
+}
 
 // The answer in a bracket that ends the stem ("（ B ）", "(√)"): where it is in the text.
 struct BracketAnswer
@@ -461,8 +738,9 @@ QString slotName(int slot)
     return QStringLiteral("选项") + QChar(char16_t(u'A' + slot - 1));
 }
 
-PaperQuestion Reader::resolve(const Draft &draft) const
+PaperQuestion Reader::resolve(qsizetype at) const
 {
+    const Draft &draft = m_drafts[at];
     PaperQuestion question;
     question.firstLine = draft.firstLine;
     question.lastLine = draft.lastLine;
@@ -485,19 +763,19 @@ PaperQuestion Reader::resolve(const Draft &draft) const
 
     // Answers of a sheet count where the question gives none of its own.
     const std::optional<BracketAnswer> bracket = bracketAnswer(stem.text);
-    if (answer.text.isEmpty() && answer.pictures.isEmpty()) {
-        for (const QuestionType type : { draft.section.type, QuestionType::None }) {
-            const auto entry = m_sheet.constFind({ type, draft.number });
-            if (entry == m_sheet.constEnd())
-                continue;
-            answer = textOf(entry->answer);
-            if (!entry->written.isEmpty())
-                answer.text = entry->written;
-            answerMore = textOf(entry->more);
-            const Text sheetExplanation = textOf(entry->explanation);
-            explanation.text = joined(explanation.text, sheetExplanation.text);
-            explanation.pictures << sheetExplanation.pictures;
-            break;
+    bool keyHasFormula = false;
+    if (answer.text.isEmpty() && answer.pictures.isEmpty() && m_answerOf[at] >= 0) {
+        const KeyEntry &entry = m_entries[m_answerOf[at]];
+        answer = textOf(entry.answer);
+        if (!entry.written.isEmpty())
+            answer.text = entry.written;
+        answerMore = textOf(entry.more);
+        const Text sheetExplanation = textOf(entry.explanation);
+        explanation.text = joined(explanation.text, sheetExplanation.text);
+        explanation.pictures << sheetExplanation.pictures;
+        for (const Pieces *pieces : { &entry.answer, &entry.more, &entry.explanation }) {
+            for (const Piece &piece : *pieces)
+                keyHasFormula = keyHasFormula || m_document.formulaLines.contains(piece.line);
         }
     }
     const QString answerOwn = answer.text;
@@ -606,10 +884,17 @@ PaperQuestion Reader::resolve(const Draft &draft) const
     }
     for (const int line : m_document.formulaLines) {
         if (line + 1 >= draft.firstLine && line + 1 <= draft.lastLine) {
-            warn(warning::kFormula);
+            keyHasFormula = true;
             break;
         }
     }
+    if (keyHasFormula)
+        warn(warning::kFormula);
+    if (m_strayAnswer[at])
+        warn(warning::kAnswerWithoutQuestion);
+    question.notes << m_notes[at];
+    if (!m_entries.isEmpty() && m_answerOf[at] < 0 && answerOwn.isEmpty() && !bracket)
+        question.notes << QStringLiteral("答案里没有第 %1 题的答案").arg(draft.number);
     checkQuestion(question);
     return question;
 }
