@@ -8,6 +8,7 @@
 #include "secret_mask.h"
 #include "signin/keyid.h"
 #include "signin/md5.h"
+#include "signin/name_rules.h"
 #include "site_config.h"
 #include "site_database.h"
 #include "site_log.h"
@@ -37,8 +38,9 @@ int runServe(const SiteConfig &config)
     HttpServer server([&routes](const QString &path,
                           const QByteArray &query) { return routes.route(path, query); },
         workers);
-    const Result<quint16> port = server.listen({ address, static_cast<quint16>(config.port),
-        config.idleTimeoutSeconds, config.maxConnections, config.httpThreads });
+    const Result<quint16> port
+        = server.listen({ address, static_cast<quint16>(config.port), config.idleTimeoutSeconds,
+            config.requestTimeoutSeconds, config.maxConnections, config.httpThreads });
     if (!port) {
         printErr(QStringLiteral("无法在 %1:%2 监听：%3，请换一个端口。")
                      .arg(config.listenAddress)
@@ -80,9 +82,11 @@ int runAddUser(const SiteConfig &config, const QString &username, const QString 
         printErr(QStringLiteral("用户名和密码都不能为空：quelvo-site add-user 用户名 密码"));
         return 2;
     }
-    if (hasControlCharacter(username)) {
-        printErr(QStringLiteral("用户名【%1】含有控制字符（如换行、制表符）：请换一个名字。")
-                     .arg(escapeControls(username)));
+    // Tikedit's own rule, so no account is made that its login would refuse to send or its name
+    // box would change as it is typed.
+    if (const auto refused = registrationCheckFailure(username, password)) {
+        printErr(QStringLiteral("用户名【%1】不能用：%2请换一个名字。")
+                     .arg(escapeControls(username), *refused));
         return 2;
     }
     auto connection = openSiteDatabase(config);

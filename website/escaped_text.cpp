@@ -1,5 +1,7 @@
 #include "escaped_text.h"
 
+#include "signin/name_rules.h"
+
 namespace {
 
 bool breaksLines(QChar c)
@@ -40,4 +42,13 @@ QString escapeControls(const QString &text)
             escaped += c;
     }
     return escaped;
+}
+
+QString nameForLog(const QString &name)
+{
+    qsizetype kept = 0;
+    while (kept < name.size() && kept < kMaxNameLength && canBeInName(name.at(kept)))
+        ++kept;
+    const QString shown = escapeControls(name.left(kept));
+    return kept < name.size() ? shown + QStringLiteral("…") : shown;
 }

@@ -1,6 +1,7 @@
 #include "http_server.h"
 
 #include "database_workers.h"
+#include "request_deadlines.h"
 #include "socket_address.h"
 
 #include <microhttpd.h>
@@ -64,10 +65,25 @@ struct HttpServer::Callbacks
         return exchange;
     }
 
-    static void end(void *, MHD_Connection *, void **context, MHD_RequestTerminationCode)
+    static void end(
+        void *self, MHD_Connection *connection, void **context, MHD_RequestTerminationCode)
     {
         delete static_cast<Exchange *>(*context);
         *context = nullptr;
+        static_cast<HttpServer *>(self)->m_deadlines->answered(connection);
+    }
+
+    static void notify(
+        void *self, MHD_Connection *connection, void **, MHD_ConnectionNotificationCode code)
+    {
+        RequestDeadlines &deadlines = *static_cast<HttpServer *>(self)->m_deadlines;
+        if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            deadlines.closed(connection);
+            return;
+        }
+        if (const MHD_ConnectionInfo *info
+            = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            deadlines.opened(connection, info->connect_fd);
     }
 
     static MHD_Result handle(void *self, MHD_Connection *connection, const char *url,
@@ -84,7 +100,7 @@ struct HttpServer::Callbacks
             // Answered before any body is read, so the library closes the connection after it.
             if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0
                 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
-                return reply(connection, *exchange,
+                return reply(*server, connection, *exchange,
                     { MHD_HTTP_METHOD_NOT_ALLOWED, QByteArrayLiteral("只接受 GET 和 HEAD 请求。") },
                     true);
             // Replying now would make the library close a kept-alive connection: it cannot
@@ -101,12 +117,13 @@ struct HttpServer::Callbacks
         if (exchange->working) {
             if (!exchange->ready.load(std::memory_order_acquire))
                 return MHD_YES;
-            return reply(connection, *exchange, exchange->reply);
+            return reply(*server, connection, *exchange, exchange->reply);
         }
         RouteOutcome outcome = server->m_router(QString::fromUtf8(url), queryOf(exchange->uri));
         if (outcome.reply)
-            return reply(connection, *exchange, *outcome.reply);
+            return reply(*server, connection, *exchange, *outcome.reply);
         // Resumed by the worker; the library then calls this again for the reply.
+        server->m_deadlines->arrived(connection);
         exchange->working = true;
         MHD_suspend_connection(connection);
         server->m_workers.submit(
@@ -119,9 +136,10 @@ struct HttpServer::Callbacks
     }
 
 private:
-    static MHD_Result reply(MHD_Connection *connection, Exchange &exchange,
+    static MHD_Result reply(HttpServer &server, MHD_Connection *connection, Exchange &exchange,
         const HttpReply &httpReply, bool allowHeader = false)
     {
+        server.m_deadlines->arrived(connection);
         exchange.replied = true;
         return send(connection, httpReply, allowHeader);
     }
@@ -134,6 +152,7 @@ HttpServer::HttpServer(Router router, DatabaseWorkers &workers)
 
 HttpServer::~HttpServer()
 {
+    // Before the deadlines go: closing the connections tells them.
     if (m_daemon)
         MHD_stop_daemon(m_daemon);
 }
@@ -141,7 +160,12 @@ HttpServer::~HttpServer()
 Result<quint16> HttpServer::listen(const Options &options)
 {
     const SocketAddress socketAddress(options.address, options.port);
-    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+    m_deadlines = std::make_unique<RequestDeadlines>(
+        std::chrono::seconds(qMax(1, options.requestTimeoutSeconds)));
+    // Without the turbo flag the library's epoll loop (the automatic choice on Linux) misses
+    // connections that send part of a request and close at once: each kept its place until the
+    // idle time-out, so a second of such connections shut everybody out for that long.
+    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_TURBO | MHD_ALLOW_SUSPEND_RESUME;
     if (socketAddress.isIpv6())
         flags |= MHD_USE_IPv6;
     // One option and its value per line.
@@ -155,7 +179,8 @@ Result<quint16> HttpServer::listen(const Options &options)
             static_cast<unsigned>(qBound(1, options.threads, options.maxConnections)),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kRequestMemoryBytes,
         MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::begin, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::end, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::end, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::notify, this,
         MHD_OPTION_END);
     // clang-format on
     if (!m_daemon)

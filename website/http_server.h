@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class DatabaseWorkers;
+class RequestDeadlines;
 struct MHD_Daemon;
 
 // The site's HTTP side, on libmicrohttpd: a few threads accept and parse requests and send
@@ -17,8 +19,9 @@ struct MHD_Daemon;
 // HTTP/1.0 and "Connection: close" are answered and closed, HTTP/1.1 kept alive; HEAD gets the
 // headers without the body; methods other than GET and HEAD get 405, requests that do not
 // parse 400 (and the connection is closed); a connection silent for the idle time-out is
-// closed, and beyond the connection limit new clients wait in the listen queue until a place
-// frees.
+// closed, and so is one whose request has not arrived whole within the request time-out (of
+// its opening or its previous reply); beyond the connection limit new clients wait in the
+// listen queue until a place frees.
 class HttpServer
 {
 public:
@@ -27,6 +30,7 @@ public:
         QHostAddress address;
         quint16 port = 0; // 0: any free port
         int idleTimeoutSeconds = 30;
+        int requestTimeoutSeconds = 10;
         int maxConnections = 512;
         int threads = 1; // each accepts, parses and replies for its share of the connections
     };
@@ -49,5 +53,6 @@ public:
 private:
     Router m_router;
     DatabaseWorkers &m_workers;
+    std::unique_ptr<RequestDeadlines> m_deadlines;
     MHD_Daemon *m_daemon = nullptr;
 };

@@ -165,6 +165,7 @@ SiteConfig loadSiteConfig(const QString &path)
         ini.checkedText("listen/address", config.listenAddress, ipAddressExpected);
         ini.number("listen/port", config.port, 0, 65535);
         ini.number("listen/idle_timeout_seconds", config.idleTimeoutSeconds, 1, 3600);
+        ini.number("listen/request_timeout_seconds", config.requestTimeoutSeconds, 1, 3600);
         ini.number("listen/max_connections", config.maxConnections, 1, 100000);
         ini.number("listen/threads", config.httpThreads, 1, 64);
         ini.checkedText("database/template", config.databaseTemplate, templateExpected);

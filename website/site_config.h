@@ -14,6 +14,9 @@
 // address                      127.0.0.1          loopback only unless changed on purpose
 // port                         8080               0 picks a free port (printed at start)
 // idle_timeout_seconds         30                 a connection silent this long is closed
+// request_timeout_seconds      10                 a request must arrive whole within this time of
+//                                                 its connection opening (or of the previous
+//                                                 reply on a kept connection), or it is closed
 // max_connections              512                further clients wait until a place frees
 // threads                      2                  threads that accept, parse and reply
 // [database]
@@ -22,10 +25,11 @@
 // uid                          Tikedit's server login
 // pwd                          Tikedit's server password; QUELVO_SITE_DATABASE_PWD overrides it
 // home                         the INI file's folder  (fills {home})
-// timeout_seconds              10                 wait for the server to connect
-// statement_timeout_seconds    5                  longest run of one database call: a login
-//                                                 that waits longer is answered "database
-//                                                 unreachable" well within Tikedit's 30 s
+// timeout_seconds              5                  wait for the server to connect
+// statement_timeout_seconds    5                  longest run of one database call, a lock wait
+//                                                 included (SQLite too): a login that waits
+//                                                 longer is answered "database unreachable"
+//                                                 and logged, well within Tikedit's 30 s
 // workers                      number of processor cores: threads that each keep one
 //                              connection open
 // [keyid]
@@ -48,6 +52,7 @@ struct SiteConfig
     QString listenAddress = QStringLiteral("127.0.0.1");
     int port = 8080;
     int idleTimeoutSeconds = 30;
+    int requestTimeoutSeconds = 10;
     int maxConnections = 512;
     int httpThreads = 2;
 
@@ -56,7 +61,7 @@ struct SiteConfig
     QString databaseUid;
     QString databasePwd;
     QString databaseHome;
-    int databaseTimeoutSeconds = 10;
+    int databaseTimeoutSeconds = 5;
     int statementTimeoutSeconds = 5;
     int workers = 1;
 

@@ -9,7 +9,10 @@ Result<Connection> openSiteDatabase(const SiteConfig &config, bool createSqliteF
     const QString filled = fillTemplate(config.databaseTemplate,
         { config.databaseHome, config.databaseAddress, config.databaseUid, config.databasePwd });
     OpenOptions options;
-    options.timeoutSeconds = config.databaseTimeoutSeconds;
+    // SQLite connects at once; its one wait is for a lock, which is a statement's wait.
+    options.timeoutSeconds = filled.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)
+        ? config.statementTimeoutSeconds
+        : config.databaseTimeoutSeconds;
     options.statementTimeoutSeconds = config.statementTimeoutSeconds;
     options.createSqliteFile = createSqliteFile;
     return Connection::open(filled, options);
@@ -32,15 +35,36 @@ Result<void> SiteDatabase::ensureOpen()
 
 Result<AccountFacts> readAccountFacts(Connection &connection, const QString &username)
 {
+    // One statement, so a login costs one round trip to the database: the first conf row and
+    // the account's digest side by side, each side marked, since a row may hold only NULLs.
+    // Plain joins of derived tables, which SQLite, PostgreSQL and SQL Server all take.
+    const auto row = selectFirstRow(connection,
+        QStringLiteral("select c.conf_row, c.allonoff, c.offwhy, c.offtime, c.adminlist, c.ver, "
+                       "u.user_row, u.userpass from (select 1 as one) k "
+                       "left join (select 1 as conf_row, allonoff, offwhy, offtime, adminlist, ver "
+                       "from conf) c on 1 = 1 "
+                       "left join (select 1 as user_row, userpass from users where %1) u "
+                       "on 1 = 1")
+            .arg(userMatch()),
+        { escapeLike(username) });
+    if (!row)
+        return row.error();
     AccountFacts facts;
-    auto conf = readServiceConf(connection);
-    if (!conf)
-        return conf.error();
-    facts.conf = *conf;
-    auto digest = storedDigest(connection, username);
-    if (!digest)
-        return digest.error();
-    facts.digest = *digest;
+    if (!row->has_value())
+        return facts;
+    const Row &first = **row;
+    if (!first.isNull(QStringLiteral("conf_row"))) {
+        ServiceConf conf;
+        conf.open = first.integer(QStringLiteral("allonoff"), 1) != 0;
+        conf.offwhy = first.text(QStringLiteral("offwhy"));
+        conf.offtime = first.text(QStringLiteral("offtime"));
+        conf.adminlist = first.text(QStringLiteral("adminlist"));
+        conf.version = first.text(QStringLiteral("ver"));
+        facts.conf = conf;
+    }
+    // Fixed-width columns come back padded.
+    if (!first.isNull(QStringLiteral("user_row")))
+        facts.digest = first.text(QStringLiteral("userpass")).trimmed();
     return facts;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 namespace {
 
 const QString kLoginPage = QStringLiteral("login");
@@ -75,7 +77,17 @@ RouteOutcome SiteRoutes::afterAccountCheck(const LoginRequest &request, const QD
 {
     if (const auto decided = checkBeforeDatabase(m_config, m_keyids, request, now))
         return { finish(*decided), {} };
-    return { std::nullopt, [this, request, finish](SiteDatabase &database) {
+    // A request that waited its whole bound for a worker (every worker held up by a database
+    // that does not answer) is told so at once instead of waiting a second bound.
+    const auto queued = std::chrono::steady_clock::now();
+    return { std::nullopt, [this, request, finish, queued](SiteDatabase &database) {
+                const auto waited = std::chrono::steady_clock::now() - queued;
+                if (waited >= std::chrono::seconds(m_config.statementTimeoutSeconds))
+                    return finish(checkAgainstDatabase(m_config, request.userpass,
+                        Error { kErrorNetwork,
+                            QStringLiteral("waited %1 s for a database worker")
+                                .arg(std::chrono::duration_cast<std::chrono::seconds>(waited)
+                                         .count()) }));
                 return finish(checkAgainstDatabase(
                     m_config, request.userpass, readFacts(database, request.username)));
             } };
@@ -84,7 +96,7 @@ RouteOutcome SiteRoutes::afterAccountCheck(const LoginRequest &request, const QD
 RouteOutcome SiteRoutes::login(const QByteArray &query)
 {
     const LoginRequest request = loginRequestOf(decodeQuery(query));
-    const auto finish = [this, name = escapeControls(request.username)](const LoginCheck &check) {
+    const auto finish = [this, name = nameForLog(request.username)](const LoginCheck &check) {
         logRequest(kLoginPage,
             name + QStringLiteral(" -> ") + verdictName(check.verdict) + databaseDetail(check));
         return textReply(loginReply(m_config, check));

@@ -80,12 +80,14 @@ private slots:
     void keyidCommandPrintsTheCurrentProof();
     void addUserRefusesARegisteredName();
     void addUserReadsAPasswordDashFromStandardInput();
-    void addUserRefusesControlCharacters_data();
-    void addUserRefusesControlCharacters();
+    void addUserRefusesNamesLoginWouldRefuse_data();
+    void addUserRefusesNamesLoginWouldRefuse();
+    void addUserRefusesTheLocalSessionsName();
     void simultaneousAddUsersOfOneNameGiveOneAccount();
     void secretsAreMaskedInMessages_data();
     void secretsAreMaskedInMessages();
     void passwordComesFromTheIniOrTheEnvironmentOnly();
+    void logShowsNamesWithoutWhatFollowsThem();
     void iniProblemsArePrintedAndTheCommandGoesOn();
     void initDbTakesAnExplicitTemplate();
     void badCommandLinesAndBusyPortsFailClearly();
@@ -251,31 +253,46 @@ void TestQuelvoSite::addUserReadsAPasswordDashFromStandardInput()
         QStringLiteral("loginok"));
 }
 
-void TestQuelvoSite::addUserRefusesControlCharacters_data()
+void TestQuelvoSite::addUserRefusesNamesLoginWouldRefuse_data()
 {
+    // Each would be an account that can never sign in from Tikedit.
     QTest::addColumn<QString>("name");
+    QTest::newRow("space inside") << QStringLiteral("王 五");
+    QTest::newRow("leading space") << QStringLiteral(" 王五");
+    QTest::newRow("percent") << QStringLiteral("王%五");
+    QTest::newRow("semicolon, removed by the name box") << QStringLiteral("王五;x");
+    QTest::newRow("line separator") << QStringLiteral("王五") + QChar(0x2028);
     QTest::newRow("CR LF") << QStringLiteral("王五\r\nmallory");
     QTest::newRow("LF") << QStringLiteral("王五\n");
     QTest::newRow("tab") << QStringLiteral("王\t五");
     QTest::newRow("other C0") << QStringLiteral("王五\x01");
     QTest::newRow("DEL") << QStringLiteral("王五\x7f");
+    QTest::newRow("33 characters") << QStringLiteral("王") + QString(32, QLatin1Char('x'));
 }
 
-void TestQuelvoSite::addUserRefusesControlCharacters()
+void TestQuelvoSite::addUserRefusesNamesLoginWouldRefuse()
 {
     // A NUL cannot travel in a command-line argument; the login test covers it.
     QFETCH(QString, name);
     const SiteCommand added = runSiteCommand({ QStringLiteral("add-user"), name,
         QStringLiteral("pw"), QStringLiteral("--config"), m_ini });
     QCOMPARE(added.exitCode, 2);
-    QVERIFY2(added.err.contains(QStringLiteral("控制字符")), qPrintable(added.err));
+    QVERIFY2(added.err.contains(QStringLiteral("不能用")), qPrintable(added.err));
     auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
     QVERIFY(connection.ok());
     const auto count = selectValue(*connection,
         QStringLiteral("select count(*) from users where username like ?"),
-        { QStringLiteral("王%") });
+        { QStringLiteral("%王%") });
     QVERIFY(count.ok());
     QCOMPARE(count->toInt(), 0);
+}
+
+void TestQuelvoSite::addUserRefusesTheLocalSessionsName()
+{
+    const SiteCommand added = runSiteCommand({ QStringLiteral("add-user"), QStringLiteral("丙丁"),
+        QStringLiteral("pw"), QStringLiteral("--config"), m_ini });
+    QCOMPARE(added.exitCode, 2);
+    QVERIFY2(added.err.contains(QStringLiteral("系统保留文字")), qPrintable(added.err));
 }
 
 void TestQuelvoSite::simultaneousAddUsersOfOneNameGiveOneAccount()
@@ -364,6 +381,30 @@ void TestQuelvoSite::passwordComesFromTheIniOrTheEnvironmentOnly()
     QVERIFY2(onCommandLine.err.contains(QLatin1String("QUELVO_SITE_DATABASE_PWD"))
             && !onCommandLine.err.contains(QStringLiteral("Geheim-91")),
         qPrintable(onCommandLine.err));
+}
+
+void TestQuelvoSite::logShowsNamesWithoutWhatFollowsThem()
+{
+    SiteProcess site;
+    QVERIFY2(site.start(m_ini), qPrintable(site.error()));
+    const QString digest = md5(kPassword, 32);
+    const QString proof = currentKeyid();
+    QCOMPARE(fetch(site.baseUrl(),
+                 QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(kUser)
+                     + QStringLiteral(";userpass=") + digest + QStringLiteral("&keyid=") + proof,
+                 kTimeout),
+        QStringLiteral("loginerr-nopass"));
+    QCOMPARE(fetch(site.baseUrl(),
+                 QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(kUser)
+                     + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=") + proof,
+                 kTimeout)
+                 .left(7),
+        QStringLiteral("loginok"));
+    const QString log = site.stopAndReadLog();
+    QVERIFY2(log.contains(QStringLiteral("login 张三… -> nopass"))
+            && log.contains(QStringLiteral("login 张三 -> ok")),
+        qPrintable(log));
+    QVERIFY2(!log.contains(digest) && !log.contains(proof), qPrintable(log));
 }
 
 void TestQuelvoSite::iniProblemsArePrintedAndTheCommandGoesOn()

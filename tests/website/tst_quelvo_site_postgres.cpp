@@ -4,6 +4,7 @@
 #include "signin/keyid.h"
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
+#include "silent_proxy.h"
 #include "site_process.h"
 
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void loginAgainstPostgres();
     void passwordFromTheEnvironmentOverridesTheIni();
     void loginsGoOnAfterTheServerDroppedTheKeptConnections();
+    void loginsBehindALinkGoneSilentAreAnsweredWithinTheBound();
 
 private:
     // Writes dir's quelvo-site.ini for the fixture's database with the password pwd (the
@@ -76,7 +78,7 @@ void TestQuelvoSitePostgres::loginAgainstPostgres()
     const SiteCommand init
         = runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"), ini });
     QVERIFY2(init.exitCode == 0, qPrintable(init.err));
-    const QString name = QStringLiteral("王_五%");
+    const QString name = QStringLiteral("王_五");
     const SiteCommand add = runSiteCommand({ QStringLiteral("add-user"), name,
         QStringLiteral("口令"), QStringLiteral("--config"), ini });
     QVERIFY2(add.exitCode == 0, qPrintable(add.err));
@@ -88,8 +90,8 @@ void TestQuelvoSitePostgres::loginAgainstPostgres()
         QStringLiteral("loginok[adminlist:管理员][nowver:1.0]"));
     QCOMPARE(fetch(site.baseUrl(), loginQuery(name, md5(QStringLiteral("口"), 32)), kTimeout),
         QStringLiteral("loginerr-passerr"));
-    // "_" and "%" match only themselves.
-    QCOMPARE(fetch(site.baseUrl(), loginQuery(QStringLiteral("王x五%"), digest), kTimeout),
+    // "_" matches only itself.
+    QCOMPARE(fetch(site.baseUrl(), loginQuery(QStringLiteral("王x五"), digest), kTimeout),
         QStringLiteral("loginerr-needreg"));
 
     auto connection = m_pg.open();
@@ -168,6 +170,43 @@ void TestQuelvoSitePostgres::loginsGoOnAfterTheServerDroppedTheKeptConnections()
     QCOMPARE(ended->toInt(), 2);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
+}
+
+void TestQuelvoSitePostgres::loginsBehindALinkGoneSilentAreAnsweredWithinTheBound()
+{
+    QUELVO_REQUIRE_POSTGRES(m_pg);
+    const ServerAddress server = splitAddress(m_pg.address());
+    SilentProxy proxy;
+    QVERIFY(proxy.start(server.host, server.port.toUShort()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("静默");
+    QCOMPARE(runSiteCommand({ QStringLiteral("add-user"), name, QStringLiteral("口令"),
+                                QStringLiteral("--config"), writeIni(dir) })
+                 .exitCode,
+        0);
+    const Settings settings = m_pg.settings(dir.path());
+    const QString ini = dir.filePath(QStringLiteral("silent.ini"));
+    QVERIFY(writeTextFile(ini,
+        QStringLiteral("[database]\ntemplate=\"%1\"\naddress=127.0.0.1,%2\nuid=%3\npwd=%4\n"
+                       "workers=1\ntimeout_seconds=2\nstatement_timeout_seconds=1\n")
+            .arg(m_pg.serverTemplate())
+            .arg(proxy.port())
+            .arg(settings.serverLogin, settings.serverPassword)));
+    SiteProcess site;
+    QVERIFY2(site.start(ini), qPrintable(site.error()));
+    const QString query = loginQuery(name, md5(QStringLiteral("口令"), 32));
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), QStringLiteral("loginok[nowver:1.0]"));
+
+    proxy.goSilent();
+    // The kept connection's statement ends at its bound; the one worker then opens a new
+    // connection, which the silent link does not answer either: both logins are told, neither
+    // waits for Tikedit to give up.
+    const QString unreachable = QStringLiteral("login【网站暂时无法连接题库服务器】请稍后再试。");
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), unreachable);
+    QCOMPARE(fetch(site.baseUrl(), query, kTimeout), unreachable);
+    const QString log = site.stopAndReadLog();
+    QCOMPARE(log.count(QStringLiteral("静默 -> dberr")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestQuelvoSitePostgres)

@@ -91,19 +91,21 @@ private:
 
 } // namespace
 
-// Database work waits on its own workers: a locked table holds up the logins that need it,
-// while requests that need no database are answered meanwhile.
+// Database work waits on its own workers, each call bounded: a locked table makes the logins
+// that need it fail within the bound with the site's "database unreachable" reply (and a line in
+// its log), while requests that need no database are answered meanwhile; once the lock is gone
+// logins succeed again.
 class TestSiteConcurrency : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void lockedSqliteDelaysOnlyTheLogins();
-    void lockedPostgresTableDelaysOnlyTheLogins();
+    void lockedSqliteBoundsTheLogins();
+    void lockedPostgresTableBoundsTheLogins();
 
 private:
-    void delaysOnlyTheLogins(
+    void boundsTheLogins(
         const QString &ini, const std::function<bool()> &lock, const std::function<bool()> &unlock);
     QString writeIni(const QString &name, const QString &database);
 
@@ -116,7 +118,8 @@ QString TestSiteConcurrency::writeIni(const QString &name, const QString &databa
     const QString path = m_dir.filePath(name);
     return writeTextFile(path,
                QStringLiteral("[database]\n") + database
-                   + QStringLiteral("workers=4\n[keyid]\nconstant=5064\n"))
+                   + QStringLiteral("workers=4\nstatement_timeout_seconds=2\n"
+                                    "[keyid]\nconstant=5064\n"))
         ? path
         : QString();
 }
@@ -126,7 +129,7 @@ void TestSiteConcurrency::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void TestSiteConcurrency::delaysOnlyTheLogins(
+void TestSiteConcurrency::boundsTheLogins(
     const QString &ini, const std::function<bool()> &lock, const std::function<bool()> &unlock)
 {
     QVERIFY(runSiteCommand({ QStringLiteral("init-db"), QStringLiteral("--config"), ini }).exitCode
@@ -150,20 +153,26 @@ void TestSiteConcurrency::delaysOnlyTheLogins(
     QCOMPARE(bodyOf(junk.received), QByteArrayLiteral("loginerr-keyiderr"));
     // Answered while every login still waits for the lock.
     QCOMPARE(logins.answered(), 0);
-    QVERIFY(unlock());
 
+    // With the lock still held: four workers, 16 logins, a 2 s bound each.
     const QList<QByteArray> bodies = logins.bodies();
     QCOMPARE(bodies.size(), kLogins);
     for (const QByteArray &body : bodies)
-        QVERIFY2(body.startsWith("loginok"), body.constData());
+        QCOMPARE(QString::fromUtf8(body),
+            QStringLiteral("login【网站暂时无法连接题库服务器】请稍后再试。"));
+    QVERIFY(unlock());
+    const RawExchange after = exchangeRaw(port, request(loginQuery(currentKeyid())), kWait);
+    QVERIFY2(bodyOf(after.received).startsWith("loginok"), after.received.constData());
+    const QString log = site.stopAndReadLog();
+    QCOMPARE(log.count(QStringLiteral("张三 -> dberr")), kLogins);
 }
 
-void TestSiteConcurrency::lockedSqliteDelaysOnlyTheLogins()
+void TestSiteConcurrency::lockedSqliteBoundsTheLogins()
 {
-    const QString ini = writeIni(QStringLiteral("sqlite.ini"),
-        QStringLiteral("template=sqlite:{home}/ag2.sqlite\ntimeout_seconds=30\n"));
+    const QString ini = writeIni(
+        QStringLiteral("sqlite.ini"), QStringLiteral("template=sqlite:{home}/ag2.sqlite\n"));
     std::optional<Connection> holder;
-    delaysOnlyTheLogins(
+    boundsTheLogins(
         ini,
         [&] {
             auto opened
@@ -176,7 +185,7 @@ void TestSiteConcurrency::lockedSqliteDelaysOnlyTheLogins()
         [&] { return execute(*holder, QStringLiteral("commit")).ok(); });
 }
 
-void TestSiteConcurrency::lockedPostgresTableDelaysOnlyTheLogins()
+void TestSiteConcurrency::lockedPostgresTableBoundsTheLogins()
 {
     QUELVO_REQUIRE_POSTGRES(m_pg);
     const Settings settings = m_pg.settings(m_dir.path());
@@ -186,7 +195,7 @@ void TestSiteConcurrency::lockedPostgresTableDelaysOnlyTheLogins()
                 settings.serverPassword));
     std::optional<Connection> holder;
     std::optional<Transaction> transaction;
-    delaysOnlyTheLogins(
+    boundsTheLogins(
         ini,
         [&] {
             auto opened = m_pg.open();

@@ -45,6 +45,7 @@ void TestSiteConfig::missingFileGivesTheDefaults()
     // Every wait on the database ends well before Tikedit's 30 s fetch gives up.
     QVERIFY(config.databaseTimeoutSeconds > 0 && config.databaseTimeoutSeconds < 30);
     QVERIFY(config.statementTimeoutSeconds > 0 && config.statementTimeoutSeconds < 30);
+    QVERIFY(config.requestTimeoutSeconds > 0 && config.requestTimeoutSeconds < 30);
 }
 
 void TestSiteConfig::valuesAreReadAndPathsTakenFromTheIniFolder()
@@ -83,13 +84,14 @@ void TestSiteConfig::valuesOutOfRangeAreReportedAndDefaulted_data()
     row("port negative", "listen", "port", "-1", "8080");
     row("address not an IP", "listen", "address", "localhost:80", "127.0.0.1");
     row("idle time-out 0", "listen", "idle_timeout_seconds", "0", "30");
+    row("request time-out 0", "listen", "request_timeout_seconds", "0", "10");
     row("no connections", "listen", "max_connections", "0", "512");
     row("unknown template", "database", "template", "mysql:ag2",
         "sqlite:{home}/servers/ag2-{host}-{port}.sqlite");
     row("address port out of range", "database", "address", "\"db.example,70000\"",
         "ag2-main.quelvo.cn,25159");
-    row("time-out 0", "database", "timeout_seconds", "0", "10");
-    row("time-out overflowing", "database", "timeout_seconds", "2147484", "10");
+    row("time-out 0", "database", "timeout_seconds", "0", "5");
+    row("time-out overflowing", "database", "timeout_seconds", "2147484", "5");
     row("statement time-out 0", "database", "statement_timeout_seconds", "0", "5");
     row("no workers", "database", "workers", "0", "");
     row("empty check constant", "keyid", "constant", "", "7391");
@@ -120,6 +122,7 @@ void TestSiteConfig::valuesOutOfRangeAreReportedAndDefaulted()
     QCOMPARE(config.port, defaults.port);
     QCOMPARE(config.listenAddress, defaults.listenAddress);
     QCOMPARE(config.idleTimeoutSeconds, defaults.idleTimeoutSeconds);
+    QCOMPARE(config.requestTimeoutSeconds, defaults.requestTimeoutSeconds);
     QCOMPARE(config.databaseTimeoutSeconds, defaults.databaseTimeoutSeconds);
     QCOMPARE(config.statementTimeoutSeconds, defaults.statementTimeoutSeconds);
     QCOMPARE(config.databaseTemplate, defaults.databaseTemplate);

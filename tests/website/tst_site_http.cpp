@@ -205,10 +205,19 @@ void TestSiteHttp::idleClientsAtTheLimitDelayANewOneOnlyUntilTheyTimeOut()
     QTest::qWait(200);
     QCOMPARE(fetch(site.baseUrl(), QStringLiteral("/ag2/login.asp"), 10000),
         QStringLiteral("loginerr-noname"));
-    // The new client was served only once the idle ones had been closed by the site.
+    // The new client was served only once an idle one had been closed by the site, which gave
+    // its place; the other goes at its own time-out (each HTTP thread has its own share of
+    // the limit, so it may be a moment later on a busy machine).
+    int closed = 0;
+    for (const auto &socket : idle)
+        closed += socket->state() == QAbstractSocket::UnconnectedState
+                || socket->waitForDisconnected(100)
+            ? 1
+            : 0;
+    QVERIFY(closed >= 1);
     for (const auto &socket : idle)
         QVERIFY(socket->state() == QAbstractSocket::UnconnectedState
-            || socket->waitForDisconnected(100));
+            || socket->waitForDisconnected(kWait));
 }
 
 QTEST_GUILESS_MAIN(TestSiteHttp)

@@ -121,8 +121,8 @@ void TestSiteRecords::controlCharactersAreEscapedInTheLogAndTheList()
     QVERIFY(!fetch(site.baseUrl(), notice(kUser, bank), kTimeout).isEmpty());
     const QString log = site.stopAndReadLog();
 
-    QVERIFY2(log.contains(QStringLiteral("login 张三\\r\\nlogin 王五 -> ok -> needreg\n")),
-        qPrintable(log));
+    // A name ends where no name can go on; the rest is not shown at all.
+    QVERIFY2(log.contains(QStringLiteral("login 张三… -> needreg\n")), qPrintable(log));
     QVERIFY2(
         log.contains(QStringLiteral("addmantype 库\\n伪造\\t行\\\\x -> ok\n")), qPrintable(log));
     for (const QString &line : log.split(QLatin1Char('\n')))

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kFilteredCharacters = QStringLiteral(
@@ -24,15 +26,18 @@ bool containsAny(const QString &text, const QString &characters)
     return false;
 }
 
-// NUL, tab, CR, LF and the other control characters: a name holding one is cut short or split
-// into lines by the programs and files it passes through.
+// NUL, tab, CR, LF and the other control characters, and the Unicode line and paragraph
+// separators: a name holding one is cut short or split into lines by the programs and files it
+// passes through.
+bool breaksNames(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+        || c == QChar::ParagraphSeparator;
+}
+
 bool containsControl(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), breaksNames);
 }
 
 } // namespace
@@ -72,11 +77,17 @@ std::optional<QString> registrationCheckFailure(const QString &name, const QStri
         return kLongNameMessage;
     if (password.isEmpty())
         return kEmptyPasswordMessage;
-    // Every character login refuses, so no account is made that can never sign in.
-    if (containsAny(name, kLoginForbidden) || containsControl(name)
-        || name.contains(QLatin1Char('|')))
+    // Every character login refuses, so no account is made that can never sign in, and every
+    // character the name box removes, so every account can be typed there.
+    if (!std::all_of(name.cbegin(), name.cend(), canBeInName))
         return kIllegalNameMessage;
     return std::nullopt;
+}
+
+bool canBeInName(QChar c)
+{
+    return !breaksNames(c) && c != QLatin1Char('|') && !kLoginForbidden.contains(c)
+        && !kFilteredCharacters.contains(c);
 }
 
 bool isAdministrator(const QString &name, const QString &adminlist)

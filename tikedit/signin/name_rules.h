@@ -15,12 +15,18 @@ inline constexpr int kMaxNameLength = 32;
 QString filterName(const QString &name);
 
 // The first login check that fails, as its message; std::nullopt when the name and password
-// may be sent. Control characters (NUL, tab, CR, LF …) count as illegal characters.
+// may be sent. Control characters (NUL, tab, CR, LF …) and the Unicode line and paragraph
+// separators count as illegal characters.
 std::optional<QString> loginCheckFailure(const QString &name, const QString &password);
 
 // The first registration check that fails, as its message. Registration refuses every
-// character login refuses (a space, "%", "#" … included), so every account can sign in.
+// character login refuses (a space, "%", "#" … included), so every account can sign in, and
+// every character the name box filter removes, so every account can be typed in.
 std::optional<QString> registrationCheckFailure(const QString &name, const QString &password);
+
+// Whether c may stand in an account name: neither refused by login nor removed by the name box
+// filter.
+bool canBeInName(QChar c);
 
 // True when name equals one entry of adminlist, split at "|", ",", "，", ";", "；" and white
 // space. An empty name is never an administrator.

@@ -13,6 +13,7 @@ private slots:
     void checks();
     void administrator_data();
     void administrator();
+    void nameCharacters();
 };
 
 void NameRulesTest::filter_data()
@@ -65,12 +66,17 @@ void NameRulesTest::checks_data()
     for (const QChar c : QStringLiteral(",=+()~'!:[]{}/?.<>%#^&*\\ "))
         QTest::newRow(qPrintable(QStringLiteral("both refuse '") + c + QLatin1Char('\'')))
             << QStringLiteral("a") + c + QStringLiteral("b") << pw << illegal << illegal;
+    // A name the box would change as it is typed is no account name either.
+    for (const QChar c : QStringLiteral(";$`\"\uFF0C\u300A"))
+        QTest::newRow(qPrintable(QStringLiteral("registration refuses '") + c + QLatin1Char('\'')))
+            << QStringLiteral("a") + c + QStringLiteral("b") << pw << ok << illegal;
     const struct
     {
         const char *row;
         QChar c;
     } controls[] = { { "NUL", QChar(0) }, { "tab", QChar(9) }, { "LF", QChar(10) },
-        { "CR", QChar(13) }, { "DEL", QChar(0x7f) }, { "C1 control", QChar(0x85) } };
+        { "CR", QChar(13) }, { "DEL", QChar(0x7f) }, { "C1 control", QChar(0x85) },
+        { "line separator", QChar(0x2028) }, { "paragraph separator", QChar(0x2029) } };
     for (const auto &control : controls)
         QTest::newRow(qPrintable(QStringLiteral("both refuse ") + QLatin1String(control.row)))
             << QStringLiteral("演示编辑") + control.c + QStringLiteral("evil") << pw << illegal
@@ -124,6 +130,22 @@ void NameRulesTest::administrator()
     QFETCH(QString, name);
     QFETCH(QString, adminlist);
     QTEST(isAdministrator(name, adminlist), "administrator");
+}
+
+void NameRulesTest::nameCharacters()
+{
+    // Exactly the characters of names that pass the box filter unchanged and the login check.
+    QString sample = QStringLiteral("张三abcXYZ019-_é\u3000\u2018\u201C\uFF0C\uFFE5\uFF1F\u300A"
+                                    "|;`$\"\t\r\n\u2028\u2029\u0085");
+    sample += QChar(0);
+    for (ushort code = 32; code < 127; ++code)
+        sample += QChar(code);
+    for (const QChar c : sample) {
+        const QString name = QStringLiteral("a") + c;
+        const bool passes
+            = filterName(name) == name && !loginCheckFailure(name, QStringLiteral("p"));
+        QVERIFY2(canBeInName(c) == passes, qPrintable(QString::number(c.unicode(), 16)));
+    }
 }
 
 QTEST_GUILESS_MAIN(NameRulesTest)
