@@ -3,11 +3,11 @@
 #include "authoring/question_preparation.h"
 #include "authoring/question_rows.h"
 #include "authoring/sequence_number.h"
-#include "authoring/server_link.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/question_type.h"
 #include "data/row_batches.h"
+#include "importing/import_databases.h"
 #include "importing/question_keys.h"
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
@@ -15,24 +15,20 @@
 #include <QSet>
 
 #include <algorithm>
-
 #include <optional>
 
 namespace {
 
 const QString kNoExplanation = QStringLiteral("--");
 
-QString errorText(const Error &error)
-{
-    return QStringLiteral("错误码:%1，%2").arg(error.number).arg(error.message);
-}
-
 StoredQuestion storedQuestion(const PaperQuestion &paper, const ImportRequest &request)
 {
     StoredQuestion question;
     question.mantype = request.bank;
     question.question = preparedQuestion(paper.timu);
-    question.answer = paper.answer;
+    // A null text binds as NULL, which no duplicate check or editor expects: a question
+    // without an answer keeps an empty one.
+    question.answer = paper.answer.isNull() ? QString(QLatin1String("")) : paper.answer;
     question.qtype = questionTypeText(paper.type);
     question.nandu = QStringLiteral("普通");
     question.why0 = paper.why0.isEmpty() ? kNoExplanation : paper.why0;
@@ -43,6 +39,19 @@ StoredQuestion storedQuestion(const PaperQuestion &paper, const ImportRequest &r
     return question;
 }
 
+// A picture as the statement carries it. psqlODBC asks the server to parse and describe every
+// statement that binds bytes before it runs it, two round trips more; PostgreSQL takes the
+// same bytes as the text form of bytea ("\x" and hex digits) without asking, and psqlODBC sends
+// bytes as hex digits anyway.
+QVariant wirePicture(const QByteArray &bytes, Dialect dialect)
+{
+    if (dialect != Dialect::PostgreSql)
+        return bytes;
+    if (bytes.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    return QString(QLatin1String("\\x") + QLatin1String(bytes.toHex()));
+}
+
 struct Columns
 {
     QStringList names;
@@ -51,7 +60,7 @@ struct Columns
 
 // One column list for the whole batch: a picture column that only some questions set is NULL
 // for the others, as a single insert would leave it.
-Columns rowsOf(const QList<StoredQuestion> &questions)
+Columns rowsOf(const QList<StoredQuestion> &questions, Dialect dialect)
 {
     Columns columns;
     QList<QList<Field>> fieldsOf;
@@ -67,7 +76,12 @@ Columns rowsOf(const QList<StoredQuestion> &questions)
         for (const QString &column : std::as_const(columns.names)) {
             const auto field = std::find_if(
                 fields.cbegin(), fields.cend(), [&](const Field &f) { return f.column == column; });
-            row << (field != fields.cend() ? field->value : QVariant(QByteArray()));
+            if (field == fields.cend())
+                row << wirePicture(QByteArray(), dialect);
+            else if (field->value.metaType() == QMetaType::fromType<QByteArray>())
+                row << wirePicture(field->value.toByteArray(), dialect);
+            else
+                row << field->value;
         }
         columns.rows << row;
     }
@@ -93,7 +107,7 @@ Result<void> deleteIds(Connection &db, const QList<qint64> &ids)
 Result<void> insertLocal(
     Connection &local, const QList<StoredQuestion> &questions, const QList<qint64> &serverIds)
 {
-    Columns columns = rowsOf(questions);
+    Columns columns = rowsOf(questions, local.dialect());
     columns.names << QStringLiteral("sid");
     for (int i = 0; i < columns.rows.size(); ++i) {
         columns.rows[i] << (serverIds.isEmpty() ? QVariant(QMetaType::fromType<QString>())
@@ -106,12 +120,220 @@ Result<void> insertLocal(
     return {};
 }
 
-std::optional<QuestionType> typeOf(const QString &text)
+Result<bool> hasBank(Connection &db, const QString &bank)
 {
-    const std::optional<QuestionType> type = questionTypeFromText(text);
-    if (!type || *type == QuestionType::None)
-        return std::nullopt;
-    return type;
+    const Result<std::optional<Row>> row
+        = selectFirstRow(db, QStringLiteral("SELECT id FROM alltype WHERE mantype = ?"), { bank });
+    if (!row)
+        return row.error();
+    return row->has_value();
+}
+
+// What one import carries from batch to batch.
+struct ImportRun
+{
+    const QList<ImportItem> &items;
+    const ImportRequest &request;
+    ImportDatabases databases;
+    QHash<QString, int> lastNumbers;
+    QSet<std::pair<QString, QString>> written; // question and answer of every row written
+    ImportReport report;
+};
+
+void failRows(ImportRun &run, const QList<int> &rows, const QString &why)
+{
+    for (const int row : rows)
+        run.report.lines[row] = ImportLine { row, ImportFate::Failed, 0, 0, why };
+}
+
+// The highest number used so far for the type: the request's, else the local bank's.
+int &lastNumber(ImportRun &run, const QString &type)
+{
+    if (!run.lastNumbers.contains(type)) {
+        const std::optional<QuestionType> known = questionTypeFromText(type);
+        run.lastNumbers.insert(type,
+            known && *known != QuestionType::None ? int(
+                highestSequenceNumber(run.databases.local(), run.request.bank, *known).toDouble())
+                                                  : 0);
+    }
+    return run.lastNumbers[type];
+}
+
+// The questions of a batch that are to be written, numbered, with their rows.
+struct BatchPlan
+{
+    QList<int> rows;
+    QList<StoredQuestion> questions;
+};
+
+// Numbers the questions that neither the server nor this import holds yet: numbers go only
+// to the questions that are written, so the bank has no gaps. The others get their fate.
+BatchPlan numbered(ImportRun &run, const QList<int> &batch, const QList<StoredQuestion> &questions,
+    const QList<bool> &existing)
+{
+    BatchPlan plan;
+    for (int k = 0; k < batch.size(); ++k) {
+        const int row = batch[k];
+        const std::pair<QString, QString> key { questions[k].question, questions[k].answer };
+        if (existing[k]) {
+            run.report.lines[row].fate = ImportFate::OnServer;
+            continue;
+        }
+        if (run.written.contains(key)) {
+            run.report.lines[row].fate = ImportFate::Repeated;
+            continue;
+        }
+        int &last = lastNumber(run, *questions[k].qtype);
+        const std::optional<int> next = nextSequenceNumber(QString::number(last));
+        if (!next) {
+            failRows(run, { row },
+                QStringLiteral("【%1】的序号已到 %2，不能再往下编")
+                    .arg(*questions[k].qtype)
+                    .arg(kSequenceNumberMax));
+            continue;
+        }
+        last = *next;
+        StoredQuestion question = questions[k];
+        question.id2 = *next;
+        run.written.insert(key);
+        plan.rows << row;
+        plan.questions << question;
+    }
+    return plan;
+}
+
+// The local rows failed after the server rows were written: the server rows are deleted again.
+QString withdrawn(ImportRun &run, const Error &localError, const QList<qint64> &serverIds)
+{
+    QString why = QStringLiteral("写入【本地库】出错（%1）").arg(importErrorText(localError));
+    if (serverIds.isEmpty())
+        return why;
+    const Result<void> deleted = deleteIds(*run.databases.server(), serverIds);
+    if (deleted)
+        return why + QStringLiteral("，这一批在【服务器】上的题目已撤回");
+    QStringList ids;
+    for (const qint64 id : serverIds)
+        ids << QString::number(id);
+    return why
+        + QStringLiteral("，撤回【服务器】上这一批题目也失败了（%1），请让管理员删除服务器 timu "
+                         "表中编号(id)为 %2 的题目")
+              .arg(importErrorText(deleted.error()), ids.join(QStringLiteral("、")));
+}
+
+enum class BatchEnd { Done, Stop };
+
+// Writes the server rows, then their local twins; a batch whose local rows fail leaves
+// nothing behind and gives its numbers to the next batch.
+BatchEnd writePair(ImportRun &run, const BatchPlan &plan, const QHash<QString, int> &numbersBefore)
+{
+    QList<qint64> serverIds;
+    if (run.databases.server()) {
+        const Columns columns = rowsOf(plan.questions, run.databases.server()->dialect());
+        Result<QList<qint64>> ids
+            = insertRowBatchesReturningIds(*run.databases.server(), QStringLiteral("timu"),
+                columns.names, columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
+        if (!ids) {
+            run.databases.dropServer();
+            run.report.failure
+                = QStringLiteral("写入【服务器】出错（%1），这一批没有写入，导入停在这里")
+                      .arg(importErrorText(ids.error()));
+            failRows(run, plan.rows, run.report.failure);
+            run.lastNumbers = numbersBefore;
+            return BatchEnd::Stop;
+        }
+        serverIds = *ids;
+    }
+    if (const Result<void> saved = insertLocal(run.databases.local(), plan.questions, serverIds);
+        !saved) {
+        failRows(run, plan.rows, withdrawn(run, saved.error(), serverIds));
+        for (const StoredQuestion &question : plan.questions)
+            run.written.remove({ question.question, question.answer });
+        run.lastNumbers = numbersBefore;
+        return BatchEnd::Done;
+    }
+    for (int k = 0; k < plan.rows.size(); ++k) {
+        ImportLine &line = run.report.lines[plan.rows[k]];
+        line.fate = ImportFate::Imported;
+        line.id2 = plan.questions[k].id2;
+        line.serverId = serverIds.isEmpty() ? 0 : serverIds[k];
+    }
+    return BatchEnd::Done;
+}
+
+// One batch: the numbers, then the pair of rows. existing: whether the server holds each.
+BatchEnd importBatch(ImportRun &run, const QList<int> &batch, const QList<bool> &existing)
+{
+    QList<StoredQuestion> questions;
+    for (const int row : batch)
+        questions << storedQuestion(run.items[row].question, run.request);
+    const QHash<QString, int> numbersBefore = run.lastNumbers;
+    const BatchPlan plan = numbered(run, batch, questions, existing);
+    if (plan.rows.isEmpty())
+        return BatchEnd::Done;
+    return writePair(run, plan, numbersBefore);
+}
+
+// Whether the server (without one, the local database) holds each chosen question: asked once
+// for the whole import, a few hundred questions a statement, so that a batch costs one round
+// trip. std::nullopt with the report filled when the check failed.
+std::optional<QList<bool>> existingOf(ImportRun &run, const QList<int> &chosen)
+{
+    QList<QuestionKey> keys;
+    for (const int row : chosen) {
+        const StoredQuestion question = storedQuestion(run.items[row].question, run.request);
+        keys << QuestionKey { question.question, question.answer };
+    }
+    Result<QList<bool>> existing = existingQuestions(run.databases.checked(), keys);
+    if (existing)
+        return std::move(existing).value();
+    const QString where = run.databases.checkedName();
+    run.databases.dropServer();
+    run.report.failure = QStringLiteral("查重时【%1】出错（%2），没有导入任何题目")
+                             .arg(where, importErrorText(existing.error()));
+    failRows(run, chosen, run.report.failure);
+    return std::nullopt;
+}
+
+// Every item's line, not imported yet; returns the rows to import.
+QList<int> chosenRows(const QList<ImportItem> &items, ImportReport &report)
+{
+    QList<int> chosen;
+    for (int i = 0; i < items.size(); ++i) {
+        report.lines << ImportLine { i,
+            items[i].ticked ? ImportFate::Cancelled : ImportFate::NotTicked, 0, 0, {} };
+        if (items[i].ticked)
+            chosen << i;
+    }
+    return chosen;
+}
+
+// Whether the session's databases are ready for the bank: false with the report filled when
+// they are not. The bank must be listed where the bank lists come from, or its questions would
+// be in no list, count or sync.
+bool readyFor(ImportRun &run, const ImportContext &context, const QList<int> &chosen)
+{
+    if (const std::optional<QString> failure = run.databases.open(
+            context.settings, context.run, context.serverAddress, context.serverLink, true)) {
+        run.report.failure = *failure + QStringLiteral("，没有导入任何题目");
+        failRows(run, chosen, run.report.failure);
+        return false;
+    }
+    const Result<bool> bank = hasBank(run.databases.checked(), run.request.bank);
+    if (!bank) {
+        const QString where = run.databases.checkedName();
+        run.databases.dropServer();
+        run.report.failure = QStringLiteral("在【%1】查找题库出错（%2），没有导入任何题目")
+                                 .arg(where, importErrorText(bank.error()));
+        failRows(run, chosen, run.report.failure);
+        return false;
+    }
+    if (!*bank) {
+        run.report.bankMissing = true;
+        run.report.failure
+            = QStringLiteral("题库【%1】还没有创建，没有导入任何题目").arg(run.request.bank);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -127,174 +349,35 @@ int ImportReport::count(ImportFate fate) const
 ImportReport importQuestions(
     const QList<ImportItem> &items, const ImportRequest &request, const ImportContext &context)
 {
-    ImportReport report;
-    report.bank = request.bank;
-    QList<int> ticked;
-    for (int i = 0; i < items.size(); ++i) {
-        report.lines << ImportLine { i,
-            items[i].ticked ? ImportFate::Cancelled : ImportFate::NotTicked, 0, 0, {} };
-        if (items[i].ticked)
-            ticked << i;
-    }
-    const auto failAll = [&](const QString &why) {
-        report.failure = why;
-        for (const int row : std::as_const(ticked))
-            report.lines[row] = ImportLine { row, ImportFate::Failed, 0, 0, why };
-        return report;
-    };
-    if (ticked.isEmpty())
-        return report;
-
-    Result<Connection> local = openLocal(context.settings);
-    if (!local)
-        return failAll(QStringLiteral("【本地库】打不开（%1），没有导入任何题目")
-                           .arg(errorText(local.error())));
-    std::optional<Connection> ownServer;
-    Connection *server = nullptr;
-    if (!context.run.localOnly) {
-        if (context.serverLink) {
-            Result<ServerLink::Use> use
-                = context.serverLink->open(context.settings, context.serverAddress);
-            if (!use)
-                return failAll(QStringLiteral("连接【服务器】出错（%1），没有导入任何题目")
-                                   .arg(errorText(use.error())));
-            server = use->connection;
-        } else {
-            Result<Connection> opened = openServer(context.settings, context.serverAddress);
-            if (!opened)
-                return failAll(QStringLiteral("连接【服务器】出错（%1），没有导入任何题目")
-                                   .arg(errorText(opened.error())));
-            ownServer.emplace(std::move(opened).value());
-            server = &*ownServer;
-        }
+    ImportRun run { items, request, {}, request.lastNumbers, {}, {} };
+    run.report.bank = request.bank;
+    const QList<int> chosen = chosenRows(items, run.report);
+    std::optional<QList<bool>> existing;
+    if (!chosen.isEmpty() && readyFor(run, context, chosen))
+        existing = existingOf(run, chosen);
+    if (!existing) {
+        run.report.lastNumbers = run.lastNumbers;
+        return run.report;
     }
     sendBankNotice(context.settings, context.run, request.bank);
-    // Without a server, the local database is where a question would already be.
-    Connection &checked = server ? *server : *local;
 
-    QHash<QString, int> lastNumbers = request.lastNumbers;
-    QSet<std::pair<QString, QString>> written;
+    const int total = int(chosen.size());
     const int batchSize = qMax(1, request.batchSize);
     int done = 0;
-    for (qsizetype start = 0; start < ticked.size(); start += batchSize) {
-        if (start > 0 && context.progress && !context.progress(done, int(ticked.size()))) {
-            report.cancelled = true;
+    for (int start = 0; start < total; start += batchSize) {
+        if (start > 0 && context.progress && !context.progress(done, total)) {
+            run.report.cancelled = true;
             break;
         }
-        const QList<int> batch = ticked.mid(start, batchSize);
-        QList<StoredQuestion> questions;
-        QList<QuestionKey> keys;
-        for (const int row : batch) {
-            questions << storedQuestion(items[row].question, request);
-            keys << QuestionKey { questions.last().question, questions.last().answer };
-        }
-        const Result<QList<bool>> existing = existingQuestions(checked, keys);
-        if (!existing) {
-            if (context.serverLink && server)
-                context.serverLink->drop();
-            report.failure = QStringLiteral("查重时【%1】出错（%2），导入停在这里")
-                                 .arg(server ? QStringLiteral("服务器") : QStringLiteral("本地库"),
-                                     errorText(existing.error()));
-            for (const int row : std::as_const(batch))
-                report.lines[row] = ImportLine { row, ImportFate::Failed, 0, 0, report.failure };
+        if (importBatch(run, chosen.mid(start, batchSize), existing->mid(start, batchSize))
+            == BatchEnd::Stop)
             break;
-        }
-
-        // Numbers are given only to the questions that are written, so the bank has no gaps.
-        QList<int> rows;
-        QList<StoredQuestion> toWrite;
-        const QHash<QString, int> numbersBefore = lastNumbers;
-        std::optional<QString> outOfNumbers;
-        for (int k = 0; k < batch.size(); ++k) {
-            const int row = batch[k];
-            const std::pair<QString, QString> key { keys[k].question, keys[k].answer };
-            if ((*existing)[k]) {
-                report.lines[row].fate = ImportFate::OnServer;
-                continue;
-            }
-            if (written.contains(key)) {
-                report.lines[row].fate = ImportFate::Repeated;
-                continue;
-            }
-            StoredQuestion question = questions[k];
-            const QString &type = *question.qtype;
-            if (!lastNumbers.contains(type)) {
-                const std::optional<QuestionType> known = typeOf(type);
-                lastNumbers.insert(type,
-                    known ? int(highestSequenceNumber(*local, request.bank, *known).toDouble())
-                          : 0);
-            }
-            const std::optional<int> next = nextSequenceNumber(QString::number(lastNumbers[type]));
-            if (!next) {
-                report.lines[row] = ImportLine { row, ImportFate::Failed, 0, 0,
-                    QStringLiteral("【%1】的序号已到 %2，不能再往下编")
-                        .arg(type)
-                        .arg(kSequenceNumberMax) };
-                continue;
-            }
-            lastNumbers[type] = *next;
-            question.id2 = *next;
-            written.insert(key);
-            rows << row;
-            toWrite << question;
-        }
-
-        QList<qint64> serverIds;
-        if (server && !toWrite.isEmpty()) {
-            const Columns columns = rowsOf(toWrite);
-            Result<QList<qint64>> ids
-                = insertRowBatchesReturningIds(*server, QStringLiteral("timu"), columns.names,
-                    columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
-            if (!ids) {
-                if (context.serverLink)
-                    context.serverLink->drop();
-                report.failure
-                    = QStringLiteral("写入【服务器】出错（%1），这一批没有写入，导入停在这里")
-                          .arg(errorText(ids.error()));
-                for (const int row : std::as_const(rows))
-                    report.lines[row]
-                        = ImportLine { row, ImportFate::Failed, 0, 0, report.failure };
-                lastNumbers = numbersBefore;
-                break;
-            }
-            serverIds = *ids;
-        }
-        if (!toWrite.isEmpty()) {
-            if (const Result<void> saved = insertLocal(*local, toWrite, serverIds); !saved) {
-                QString why
-                    = QStringLiteral("写入【本地库】出错（%1）").arg(errorText(saved.error()));
-                if (!serverIds.isEmpty()) {
-                    const Result<void> withdrawn = deleteIds(*server, serverIds);
-                    QStringList ids;
-                    for (const qint64 id : std::as_const(serverIds))
-                        ids << QString::number(id);
-                    why += withdrawn
-                        ? QStringLiteral("，这一批在【服务器】上的题目已撤回")
-                        : QStringLiteral("，撤回【服务器】上这一批题目也失败了（%"
-                                         "1），请让管理员删除服务器 timu 表中编号(id)为 %2 的题目")
-                              .arg(errorText(withdrawn.error()), ids.join(QStringLiteral("、")));
-                }
-                for (const int row : std::as_const(rows))
-                    report.lines[row] = ImportLine { row, ImportFate::Failed, 0, 0, why };
-                for (const StoredQuestion &question : std::as_const(toWrite))
-                    written.remove({ question.question, question.answer });
-                lastNumbers = numbersBefore;
-                done += int(batch.size());
-                continue;
-            }
-        }
-        for (int k = 0; k < rows.size(); ++k) {
-            ImportLine &line = report.lines[rows[k]];
-            line.fate = ImportFate::Imported;
-            line.id2 = toWrite[k].id2;
-            line.serverId = serverIds.isEmpty() ? 0 : serverIds[k];
-        }
-        done += int(batch.size());
+        done = qMin(total, start + batchSize);
     }
-    if (context.progress && !report.cancelled && report.failure.isEmpty())
-        context.progress(done, int(ticked.size()));
-    report.lastNumbers = lastNumbers;
-    return report;
+    if (context.progress && !run.report.cancelled && run.report.failure.isEmpty())
+        context.progress(done, total);
+    run.report.lastNumbers = run.lastNumbers;
+    return run.report;
 }
 
 QString importReportText(const QList<ImportItem> &items, const ImportReport &report)

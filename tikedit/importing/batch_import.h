@@ -12,7 +12,7 @@ class ServerLink;
 struct RunVariables;
 struct Settings;
 
-// Questions a batch: one duplicate query and one insert on the server, one transaction locally.
+// Questions a batch: one insert on the server, one transaction locally.
 // 50 questions of 20 columns stay within SQL Server's 2,100 parameters per statement.
 inline constexpr int kImportBatchSize = 50;
 
@@ -69,20 +69,24 @@ struct ImportReport
     QString bank;
     QString failure; // a failure that ended the import early, empty when none
     bool cancelled = false;
+    // The bank has no row in alltype where the bank lists come from (the server, or the local
+    // database of a local-only session): nothing was written or sent.
+    bool bankMissing = false;
 
     int count(ImportFate fate) const;
     // The highest sequence number per type text after the import, for the id2 box.
     QHash<QString, int> lastNumbers;
 };
 
-// Writes the ticked questions to the bank: numbered on from the last numbers per type, the
-// question text prepared as the submit prepares it, the explanation "--" when there is none.
-// Each batch checks the server for duplicates in one query, writes the rest in one statement,
-// then writes their local twins (sid = server id) in one transaction; when the local write fails
-// the batch's server rows are deleted again, so every question is in both databases or in
-// neither, and the import goes on with the next batch. A server failure ends the import. The
-// bank notice goes to the website once. A local-only session writes the local database only
-// and checks it for duplicates.
+// Writes the ticked questions to a bank that exists (see ImportReport::bankMissing): numbered
+// on from the last numbers per type, the question text prepared as the submit prepares it, the
+// explanation "--" when there is none, a missing answer as empty text (never NULL). The server
+// is asked once which of the questions it holds already (they are skipped); then each batch
+// writes the rest in one statement and their local twins (sid = server id) in one transaction.
+// When the local write fails the batch's server rows are deleted again, so every question is in
+// both databases or in neither, and the import goes on with the next batch. A server failure
+// ends the import. The bank notice goes to the website once. A local-only session writes the
+// local database only and checks it for duplicates and for the bank.
 ImportReport importQuestions(
     const QList<ImportItem> &items, const ImportRequest &request, const ImportContext &context);
 

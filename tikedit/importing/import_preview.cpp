@@ -4,6 +4,8 @@
 #include "data/question_type.h"
 #include "importing/paper_checks.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <optional>
 
@@ -110,6 +112,41 @@ QString previewCell(const PaperQuestion &question, PreviewColumn column)
     return shown(*textOf(question, column));
 }
 
+QImage previewThumbnail(const PaperQuestion &question, QSize bound, int slot)
+{
+    constexpr int kGap = 3;
+    QList<QImage> pictures;
+    for (int i = 0; i < int(question.pictures.size()); ++i) {
+        if ((slot < 0 || slot == i) && !question.pictures[i].isNull()) {
+            const QImage picture = QImage::fromData(question.pictures[i]);
+            if (!picture.isNull())
+                pictures << picture;
+        }
+    }
+    if (pictures.isEmpty())
+        return {};
+    // Side by side at the bound's height, then the whole row shrunk to the bound's width.
+    QList<QImage> scaled;
+    int width = -kGap;
+    for (const QImage &picture : std::as_const(pictures)) {
+        scaled << picture.scaledToHeight(
+            qMin(bound.height(), picture.height()), Qt::SmoothTransformation);
+        width += scaled.last().width() + kGap;
+    }
+    QImage row(width, bound.height(), QImage::Format_RGB32);
+    row.fill(Qt::white);
+    QPainter painter(&row);
+    int left = 0;
+    for (const QImage &picture : std::as_const(scaled)) {
+        painter.drawImage(left, (bound.height() - picture.height()) / 2, picture);
+        left += picture.width() + kGap;
+    }
+    painter.end();
+    return row.width() > bound.width()
+        ? row.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : row;
+}
+
 bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString &text)
 {
     if (!isEditableColumn(column))
@@ -144,29 +181,33 @@ bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString
     return true;
 }
 
+bool isBlockingWarning(const QString &code)
+{
+    static const QStringList blocking = { warning::kNoAnswer, warning::kAnswerWithoutOption,
+        warning::kFewOptions, warning::kManyOptions, warning::kManyAnswers, warning::kBadPicture };
+    return blocking.contains(code);
+}
+
+QStringList blockingWarningTexts(const PaperQuestion &question)
+{
+    QStringList texts;
+    for (const QString &code : question.warnings) {
+        if (isBlockingWarning(code))
+            texts << warningText(code);
+    }
+    return texts;
+}
+
 bool tickedByDefault(const PaperQuestion &question)
 {
-    return !question.warnings.contains(warning::kDuplicate)
-        && !question.warnings.contains(warning::kOnServer);
+    return std::none_of(
+        question.warnings.cbegin(), question.warnings.cend(), [](const QString &code) {
+            return isBlockingWarning(code) || code == warning::kDuplicate
+                || code == warning::kOnServer;
+        });
 }
 
 QuestionKey questionKey(const PaperQuestion &question)
 {
     return { preparedQuestion(question.timu), question.answer };
-}
-
-Result<void> markOnServer(Connection &server, QList<PaperQuestion> &questions)
-{
-    QList<QuestionKey> keys;
-    for (const PaperQuestion &question : std::as_const(questions))
-        keys << questionKey(question);
-    const Result<QList<bool>> found = existingQuestions(server, keys);
-    if (!found)
-        return found.error();
-    for (int i = 0; i < questions.size(); ++i) {
-        questions[i].warnings.removeAll(warning::kOnServer);
-        if ((*found)[i])
-            questions[i].warnings << warning::kOnServer;
-    }
-    return {};
 }

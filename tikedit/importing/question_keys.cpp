@@ -31,8 +31,9 @@ QString existingSql(Dialect dialect, qsizetype count, bool equal)
         : values;
     const QString question = equal ? QStringLiteral("timu.QUESTION = v.q")
                                    : QStringLiteral("timu.QUESTION LIKE v.q ESCAPE '\\'");
+    // A row stored without an answer (NULL) is the same question as one with an empty answer.
     return QStringLiteral("WITH v(k, q, a) AS (%1) SELECT k FROM v WHERE EXISTS (SELECT 1 FROM "
-                          "timu WHERE %2 AND timu.answer LIKE v.a ESCAPE '\\')")
+                          "timu WHERE %2 AND COALESCE(timu.answer, '') LIKE v.a ESCAPE '\\')")
         .arg(table, question);
 }
 

@@ -1,10 +1,10 @@
 #include "import_window.h"
 
 #include "authoring/add_question_opening.h"
+#include "authoring/picture_slots.h"
 #include "authoring/sequence_number.h"
-#include "authoring/server_link.h"
+#include "banks/bank_creation.h"
 #include "cancellable_work.h"
-#include "data/database.h"
 #include "data/server_list.h"
 #include "data/settings.h"
 #include "files/atomic_write.h"
@@ -12,6 +12,7 @@
 #include "importing/paper_checks.h"
 #include "importing/paper_file.h"
 #include "importing/paper_reader.h"
+#include "importing/server_check.h"
 #include "interaction/interaction.h"
 #include "signin/run_variables.h"
 #include "ui_import_window.h"
@@ -19,7 +20,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -29,6 +32,9 @@ namespace {
 
 const QColor kWarnedRow(255, 236, 200);
 const QColor kImportedRow(220, 220, 220);
+// A row of the table is as tall as a line of text and a bit; its thumbnail fits in it.
+const QSize kRowThumbnail(56, 26);
+const QSize kSourceThumbnail(150, 110);
 
 QString bankText(const QString &bank)
 {
@@ -68,22 +74,22 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
     const std::pair<PreviewColumn, int> widths[]
         = { { PreviewColumn::Tick, 40 }, { PreviewColumn::Number, 40 }, { PreviewColumn::Type, 58 },
               { PreviewColumn::Question, 200 }, { PreviewColumn::Answer, 44 },
-              { PreviewColumn::Explanation, 100 }, { PreviewColumn::Pictures, 40 } };
+              { PreviewColumn::Explanation, 80 },
+              { PreviewColumn::Pictures, kRowThumbnail.width() + 24 } };
     for (const auto &[column, width] : widths)
         table->setColumnWidth(int(column), width);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->setIconSize(kRowThumbnail);
+    table->verticalHeader()->setDefaultSectionSize(kRowThumbnail.height() + 6);
+    m_ui->pictureList->setIconSize(kSourceThumbnail);
+    m_ui->pictureList->hide();
     m_ui->splitter->setStretchFactor(0, 4);
     m_ui->splitter->setStretchFactor(1, 1);
 
     connect(m_ui->fileButton, &QPushButton::clicked, this, &ImportWindow::chooseFile);
     connect(m_ui->readPasteButton, &QPushButton::clicked, this, &ImportWindow::readPasted);
     connect(table, &QTableWidget::cellChanged, this, &ImportWindow::onCellChanged);
-    connect(table, &QTableWidget::currentCellChanged, this, [this](int row) {
-        m_ui->sourceBox->setPlainText(row >= 0 && row < m_questions.size()
-                ? QString(m_questions[row].source)
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                : QString());
-    });
+    connect(table, &QTableWidget::currentCellChanged, this, &ImportWindow::showSource);
     connect(m_ui->importButton, &QPushButton::clicked, this, &ImportWindow::importTicked);
     connect(m_ui->saveReportButton, &QPushButton::clicked, this, &ImportWindow::saveReport);
 }
@@ -106,11 +112,15 @@ void ImportWindow::closeEvent(QCloseEvent *event)
 
 void ImportWindow::chooseFile()
 {
+    // Papers are kept beside the program's files (the demo puts its sample there), and the next
+    // paper usually lies beside the last one.
     const std::optional<QString> path = m_interaction->pickFile(Interaction::FileMode::Open,
         QStringLiteral("试卷 (*.docx *.txt);;Word 文档 (*.docx);;文本文件 (*.txt);;所有文件 (*)"),
-        QStringLiteral("选择试卷文件"));
+        QStringLiteral("选择试卷文件"),
+        m_paperFolder.isEmpty() ? m_settings.homeFolder : m_paperFolder);
     if (!path)
         return;
+    m_paperFolder = QFileInfo(*path).absolutePath();
     const Result<PaperDocument> document = loadPaperDocument(*path, m_settings.ansiCodePage);
     if (!document) {
         m_interaction->inform(document.error().message, QString(), Interaction::Icon::Warning);
@@ -140,64 +150,46 @@ void ImportWindow::showDocument(const PaperDocument &document, const QString &fr
             = questionTypeFromText(m_ui->typeBox->currentText()).value_or(QuestionType::None);
     m_questions = readPaper(document, options);
     m_states = QStringList(m_questions.size(), QString());
+    m_serverCheck.clear();
     m_report.clear();
     m_ui->reportBox->clear();
     m_ui->saveReportButton->setEnabled(false);
+    // Nothing of the last paper stays: its bar, its source text and its pictures.
+    m_ui->progressBar->setValue(m_ui->progressBar->minimum());
     if (m_questions.isEmpty()) {
         fillTable();
+        showSource(-1);
         m_interaction->inform(QStringLiteral("在【%1】里没有找到题目。题目要以题号开头（如“1."
                                              "”“1、”“（1）”“第1题”），每道题一行或几行。")
                                   .arg(from));
         return;
     }
-    checkServer();
+    m_serverCheck = checkOnServer(m_questions, m_settings, m_run,
+        chooseServer(m_start.serverBox, m_run.servers), m_serverLink);
     fillTable();
     m_ui->questionTable->setCurrentCell(0, int(PreviewColumn::Question));
+    // The current cell may not have moved, and then nothing else shows the new first question.
+    showSource(0);
 }
 
-void ImportWindow::checkServer()
+void ImportWindow::showSource(int row)
 {
-    m_serverCheck.clear();
-    const auto report = [this](const QString &where, const Error &error) {
-        m_serverCheck = QStringLiteral("没能向【%1】查重（错误码:%2，%3），导入时还会再查。")
-                            .arg(where)
-                            .arg(error.number)
-                            .arg(error.message);
-    };
-    if (m_run.localOnly) {
-        Result<Connection> local = openLocal(m_settings);
-        if (!local) {
-            report(QStringLiteral("本地库"), local.error());
-            return;
+    const bool shown = row >= 0 && row < m_questions.size();
+    m_ui->sourceBox->setPlainText(shown
+            ? QString(m_questions[row].source).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            : QString());
+    QListWidget *pictures = m_ui->pictureList;
+    pictures->clear();
+    if (shown) {
+        const PaperQuestion &question = m_questions[row];
+        for (int slot = 0; slot < int(question.pictures.size()); ++slot) {
+            const QImage picture = previewThumbnail(question, kSourceThumbnail, slot);
+            if (!picture.isNull())
+                pictures->addItem(new QListWidgetItem(
+                    QPixmap::fromImage(picture), QString::fromUtf8(kPictureSlots[slot].name)));
         }
-        if (const Result<void> marked = markOnServer(*local, m_questions); !marked)
-            report(QStringLiteral("本地库"), marked.error());
-        return;
     }
-    const QString address = chooseServer(m_start.serverBox, m_run.servers);
-    std::optional<Connection> own;
-    Connection *server = nullptr;
-    if (m_serverLink) {
-        Result<ServerLink::Use> use = m_serverLink->open(m_settings, address);
-        if (!use) {
-            report(QStringLiteral("服务器"), use.error());
-            return;
-        }
-        server = use->connection;
-    } else {
-        Result<Connection> opened = openServer(m_settings, address);
-        if (!opened) {
-            report(QStringLiteral("服务器"), opened.error());
-            return;
-        }
-        own.emplace(std::move(opened).value());
-        server = &*own;
-    }
-    if (const Result<void> marked = markOnServer(*server, m_questions); !marked) {
-        if (m_serverLink)
-            m_serverLink->drop();
-        report(QStringLiteral("服务器"), marked.error());
-    }
+    pictures->setVisible(pictures->count() > 0);
 }
 
 void ImportWindow::fillTable()
@@ -214,6 +206,10 @@ void ImportWindow::fillTable()
                     tickedByDefault(m_questions[row]) ? Qt::Checked : Qt::Unchecked);
             } else if (isEditableColumn(PreviewColumn(column))) {
                 flags |= Qt::ItemIsEditable;
+            } else if (column == int(PreviewColumn::Pictures)) {
+                const QImage thumbnail = previewThumbnail(m_questions[row], kRowThumbnail);
+                if (!thumbnail.isNull())
+                    item->setIcon(QPixmap::fromImage(thumbnail));
             }
             item->setFlags(flags);
             m_ui->questionTable->setItem(row, column, item);
@@ -298,18 +294,69 @@ void ImportWindow::importTicked()
         m_interaction->inform(QStringLiteral("【错误】题库不能为空"));
         return;
     }
-    QList<ImportItem> items;
+    const std::optional<QList<ImportItem>> items = confirmedItems();
+    if (!items)
+        return;
+    ImportReport report = runImport(*items);
+    if (report.bankMissing) {
+        if (!createMissingBank())
+            return;
+        report = runImport(*items);
+    }
+    showOutcome(*items, report);
+}
+
+std::optional<QList<ImportItem>> ImportWindow::confirmedItems()
+{
+    QList<int> warned;
+    QStringList warnings;
     int ticked = 0;
     for (int row = 0; row < m_questions.size(); ++row) {
-        const bool tick = m_ui->questionTable->item(row, 0)->checkState() == Qt::Checked;
-        items << ImportItem { m_questions[row], tick };
-        ticked += tick;
+        if (m_ui->questionTable->item(row, 0)->checkState() != Qt::Checked)
+            continue;
+        ++ticked;
+        const QStringList texts = blockingWarningTexts(m_questions[row]);
+        if (texts.isEmpty())
+            continue;
+        warned << row;
+        for (const QString &text : texts) {
+            if (!warnings.contains(text))
+                warnings << text;
+        }
     }
     if (ticked == 0) {
         m_interaction->inform(QStringLiteral("没有勾选题目：请在【导入】一栏勾选要导入的题目。"));
-        return;
+        return std::nullopt;
     }
+    if (!warned.isEmpty()) {
+        const Interaction::Answer answer = m_interaction->askYesNoCancel(
+            QStringLiteral(
+                "勾选的 %1 道题里有 %2 道有警告：%3。\n照原样导入，这些题在题库里会缺答案"
+                "或者有错，以后要一道一道改正。\n\n【是】连这 %2 道一起导入\n【否】只导入"
+                "其余 %4 道\n【取消】先不导入，回到表格里改正")
+                .arg(ticked)
+                .arg(warned.size())
+                .arg(warnings.join(QStringLiteral("、")))
+                .arg(ticked - warned.size()),
+            QStringLiteral("导入有警告的题目吗？"), Interaction::Icon::Warning);
+        if (answer == Interaction::Answer::Cancel)
+            return std::nullopt;
+        if (answer == Interaction::Answer::No) {
+            for (const int row : std::as_const(warned))
+                m_ui->questionTable->item(row, 0)->setCheckState(Qt::Unchecked);
+            if (ticked == warned.size())
+                return std::nullopt;
+        }
+    }
+    QList<ImportItem> items;
+    for (int row = 0; row < m_questions.size(); ++row)
+        items << ImportItem { m_questions[row],
+            m_ui->questionTable->item(row, 0)->checkState() == Qt::Checked };
+    return items;
+}
 
+ImportReport ImportWindow::runImport(const QList<ImportItem> &items)
+{
     ImportRequest request;
     request.bank = m_start.bank;
     request.adder = m_start.adder;
@@ -320,9 +367,28 @@ void ImportWindow::importTicked()
             return m_work->showCount(done, total);
         } };
     m_work->setRunning(true);
-    const ImportReport report = importQuestions(items, request, context);
+    ImportReport report = importQuestions(items, request, context);
     m_work->setRunning(false);
+    return report;
+}
 
+bool ImportWindow::createMissingBank()
+{
+    // The same path as 创建: its question, the website notice, both rows and its message.
+    const BankCreation creation
+        = createBank(m_start.bank, m_start.serverBox, m_settings, m_run, *m_interaction);
+    if (creation.end == BankCreationEnd::Created || creation.end == BankCreationEnd::Exists)
+        return true;
+    m_interaction->inform(
+        QStringLiteral("题库【%1】还没有创建，没有导入任何题目。要导入，请先创建这个"
+                       "题库，或者在添加题目窗口里选一个已有的题库。")
+            .arg(m_start.bank),
+        QString(), Interaction::Icon::Warning);
+    return false;
+}
+
+void ImportWindow::showOutcome(const QList<ImportItem> &items, const ImportReport &report)
+{
     m_lastNumbers = report.lastNumbers;
     for (const ImportLine &line : report.lines) {
         if (line.fate != ImportFate::Imported)

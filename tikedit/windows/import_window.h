@@ -32,9 +32,11 @@ struct ImportStart
 };
 
 // The window "批量导入": reads a paper from a file or pasted text into a table of questions that
-// can be corrected, warns about doubtful ones (and asks the server once which it holds already),
-// imports the ticked ones in batches with a progress bar and 取消, and lists what happened in a
-// report that can be saved.
+// can be corrected, with thumbnails of their pictures, warns about doubtful ones (and asks the
+// server once which it holds already; those and the ones that would be stored wrong start
+// unticked), imports the ticked ones in batches with a progress bar and 取消 (asking first about
+// ticked ones with a blocking warning, and offering 创建 for a bank that does not exist), and
+// lists what happened in a report that can be saved.
 class ImportWindow : public QDialog
 {
     Q_OBJECT
@@ -63,12 +65,20 @@ private:
     void chooseFile();
     void readPasted();
     void showDocument(const PaperDocument &document, const QString &from);
+    // The source text and the pictures of a row; nothing for -1.
+    void showSource(int row);
     void fillTable();
     void fillRow(int row);
     void showSummary();
     void onCellChanged(int row, int column);
-    void checkServer();
     void importTicked();
+    // The items to import: the ticked ones, after asking about those with a blocking warning;
+    // std::nullopt when nothing is to be imported.
+    std::optional<QList<ImportItem>> confirmedItems();
+    ImportReport runImport(const QList<ImportItem> &items);
+    // Offers 创建 for the bank the import found missing; true when the bank now exists.
+    bool createMissingBank();
+    void showOutcome(const QList<ImportItem> &items, const ImportReport &report);
     void saveReport();
 
     std::unique_ptr<Ui::ImportWindow> m_ui;
@@ -83,6 +93,7 @@ private:
     QString m_serverCheck; // the on-server check's outcome for the summary
     QHash<QString, int> m_lastNumbers;
     QString m_report;
+    QString m_paperFolder; // of the last paper chosen, where the file dialog opens next
     int m_imported = 0;
     std::unique_ptr<CancellableWork> m_work;
     bool m_filling = false;

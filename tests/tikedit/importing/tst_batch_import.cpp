@@ -59,6 +59,20 @@ struct Databases
     bool ok() const { return server.ok() && local.ok(); }
 };
 
+// The bank's row in alltype, as 创建 leaves it.
+bool addBank(Connection &db, const QString &bank = kBank)
+{
+    return execute(db, QStringLiteral("DELETE FROM alltype WHERE mantype = ?"), { bank }).ok()
+        && insertRow(db, QStringLiteral("alltype"), { { QStringLiteral("mantype"), bank } }).ok();
+}
+
+qint64 countOf(Connection &db, const QString &table)
+{
+    const Result<QVariant> n
+        = selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return n ? n->toLongLong() : -1;
+}
+
 QList<ImportFate> fates(const ImportReport &report)
 {
     QList<ImportFate> list;
@@ -83,6 +97,9 @@ private slots:
     void cancelStopsBetweenBatches();
     void serverThatCannotBeReachedWritesNothing();
     void localOnlySessionChecksTheLocalDatabase();
+    void missingBankWritesNothing_data();
+    void missingBankWritesNothing();
+    void questionWithoutAnswerIsStoredEmptyAndFoundAgain();
     void reportListsEveryQuestion();
 
 private:
@@ -124,6 +141,8 @@ Databases BatchImportTest::onSqlite() const
     Settings settings = m_home->settings();
     settings.websiteUrl = kRefusingWebsite;
     Result<Connection> server = m_home->createServer(kServer);
+    if (server && !addBank(*server))
+        server = Error { kErrorUnknown, QStringLiteral("no bank") };
     return { settings, std::move(server), m_home->openLocal() };
 }
 
@@ -138,6 +157,8 @@ Databases BatchImportTest::onEmptiedPostgres()
         if (const Result<int> emptied = execute(*server, QStringLiteral("DELETE FROM timu"));
             !emptied)
             server = emptied.error();
+        else if (!addBank(*server))
+            server = Error { kErrorUnknown, QStringLiteral("no bank") };
     }
     m_address = m_pg.address();
     return { settings, std::move(server), m_home->openLocal() };
@@ -205,11 +226,30 @@ void BatchImportTest::writesPairsOnPostgres()
     ImportContext given = context(db.settings);
     ServerLink link;
     given.serverLink = &link;
-    const ImportReport report = importQuestions(paper(9), request(), given);
+    // Pictures in some questions only, every byte value among them.
+    QList<ImportItem> items = paper(9);
+    const QByteArray jpeg = jpegBytes(16, 16, Qt::blue);
+    QByteArray everyByte;
+    for (int i = 0; i < 256; ++i)
+        everyByte += char(i);
+    items[1].question.pictures[0] = jpeg;
+    items[4].question.pictures[1] = everyByte;
+    const ImportReport report = importQuestions(items, request(), given);
     QCOMPARE(report.failure, QString());
     QCOMPARE(report.count(ImportFate::Imported), 10);
     checkPairs(*db.server, *db.local, 10);
-    QCOMPARE(rows(*db.server).value(8).integer("id2"), 16);
+    const QList<Row> stored = rows(*db.server);
+    QCOMPARE(stored.value(8).integer("id2"), 16);
+    QCOMPARE(stored.value(1).bytes("QJPG"), jpeg);
+    QVERIFY(stored.value(0).isNull("QJPG"));
+    const Result<QList<Row>> pictures = selectRows(*db.server,
+        QStringLiteral("SELECT AJPG FROM timu WHERE id = ?"), { stored.value(4).integer("id") });
+    QVERIFY(pictures.ok() && pictures->size() == 1);
+    QCOMPARE(pictures->first().bytes("AJPG"), everyByte);
+    const Result<QList<Row>> local = selectRows(*db.local,
+        QStringLiteral("SELECT AJPG FROM timu WHERE id2 = ?"), { stored.value(4).integer("id2") });
+    QVERIFY(local.ok() && local->size() == 1);
+    QCOMPARE(local->first().bytes("AJPG"), everyByte);
     QVERIFY(execute(*db.server, QStringLiteral("DELETE FROM timu")).ok());
 }
 
@@ -309,7 +349,7 @@ void BatchImportTest::localOnlySessionChecksTheLocalDatabase()
 {
     Settings settings = m_home->settings();
     Result<Connection> local = m_home->openLocal();
-    QVERIFY(local.ok());
+    QVERIFY(local.ok() && addBank(*local));
     m_run.localOnly = true;
     QCOMPARE(
         importQuestions(paper(3), request(), context(settings)).count(ImportFate::Imported), 4);
@@ -318,6 +358,65 @@ void BatchImportTest::localOnlySessionChecksTheLocalDatabase()
     const QList<Row> stored = localRows(*local);
     QCOMPARE(stored.size(), 4);
     QVERIFY(stored[0].isNull("sid"));
+}
+
+void BatchImportTest::missingBankWritesNothing_data()
+{
+    QTest::addColumn<bool>("localOnly");
+    QTest::newRow("server") << false;
+    QTest::newRow("local-only session") << true;
+}
+
+// A bank without its alltype row would be in no bank list, count or sync: nothing is written
+// and the window is told, so that it can offer 创建.
+void BatchImportTest::missingBankWritesNothing()
+{
+    QFETCH(bool, localOnly);
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
+    // Only the other side knows the bank: the local database, or the server.
+    QVERIFY(
+        execute(localOnly ? *db.local : *db.server, QStringLiteral("DELETE FROM alltype")).ok());
+    QVERIFY(addBank(localOnly ? *db.server : *db.local));
+    m_run.localOnly = localOnly;
+    const ImportReport report = importQuestions(paper(3), request(), context(db.settings));
+    QVERIFY(report.bankMissing);
+    QCOMPARE(report.count(ImportFate::Cancelled), 4);
+    QVERIFY(report.failure.contains(QStringLiteral("还没有创建")));
+    QCOMPARE(countOf(*db.server, QStringLiteral("timu")), 0);
+    QCOMPARE(countOf(*db.local, QStringLiteral("timu")), 0);
+}
+
+void BatchImportTest::questionWithoutAnswerIsStoredEmptyAndFoundAgain()
+{
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
+    QList<ImportItem> items;
+    for (const PaperQuestion &question : readPaper(textDocument(
+             QStringLiteral("一、单项选择题\n1. 甲题？\nA. 是\nB. 否\n2. 乙题？\nA. 是\nB. 否\n"))))
+        items << ImportItem { question, true };
+    QCOMPARE(items.size(), 2);
+    QVERIFY(items[0].question.answer.isEmpty());
+    // An earlier import stored question 2 with a NULL answer.
+    QVERIFY(execute(*db.server,
+        QStringLiteral(
+            "INSERT INTO timu (mantype, QUESTION, answer) VALUES ('旧题库', '乙题？', NULL)"))
+                .ok());
+
+    const ImportReport report = importQuestions(items, request(), context(db.settings));
+    QCOMPARE(fates(report), QList<ImportFate>({ ImportFate::Imported, ImportFate::OnServer }));
+    for (Connection *side : { &*db.server, &*db.local }) {
+        const Result<QList<Row>> stored
+            = selectRows(*side, QStringLiteral("SELECT answer FROM timu WHERE QUESTION = ?"),
+                { QStringLiteral("甲题？") });
+        QVERIFY(stored.ok() && stored->size() == 1);
+        QVERIFY(!stored->first().isNull("answer"));
+        QCOMPARE(stored->first().text("answer"), QString());
+    }
+    // Read and imported again: no second copy.
+    const ImportReport again = importQuestions(items, request(), context(db.settings));
+    QCOMPARE(again.count(ImportFate::OnServer), 2);
+    QCOMPARE(countOf(*db.server, QStringLiteral("timu")), 2);
 }
 
 void BatchImportTest::reportListsEveryQuestion()
