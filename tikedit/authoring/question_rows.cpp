@@ -2,27 +2,11 @@
 
 #include "authoring/picture_slots.h"
 #include "data/database.h"
+#include "data/sqlserver_statements.h"
 
 namespace {
 
 const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
-
-// SQLite refuses LIKE patterns over 50,000 bytes; an exact "=" still finds such a long text.
-constexpr qsizetype kSqliteLikePatternLimit = 50000;
-
-// "column LIKE ? ESCAPE '\'" with its escaped value bound, or "=" where the engine could not
-// take the pattern.
-QString exactMatch(
-    const QString &column, const QString &value, Dialect dialect, QVariantList &binds)
-{
-    const QString pattern = escapeLike(value);
-    if (dialect == Dialect::Sqlite && pattern.toUtf8().size() > kSqliteLikePatternLimit) {
-        binds << value;
-        return column + QStringLiteral(" = ?");
-    }
-    binds << pattern;
-    return likeExact(column);
-}
 
 // PostgreSQL gives the parameters of a SELECT list no type of their own: each is cast to its
 // column's type.
@@ -82,14 +66,20 @@ Result<std::optional<qint64>> insertUnlessDuplicate(
         binds << field.value;
     }
     const QString questionMatch
-        = exactMatch(QStringLiteral("QUESTION"), question.question, dialect, binds);
+        = exactTextMatch(dialect, QStringLiteral("QUESTION"), question.question, binds);
     const QString answerMatch
-        = exactMatch(QStringLiteral("answer"), question.answer, dialect, binds);
-    const QString into
-        = QStringLiteral("INSERT INTO timu (%1) ").arg(columns.join(QStringLiteral(", ")));
+        = exactTextMatch(dialect, QStringLiteral("answer"), question.answer, binds);
+    const QString columnList
+        = QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    const QString into = QStringLiteral("INSERT INTO timu ") + columnList;
+    // Under READ COMMITTED two submits of one question could both find no twin and both insert:
+    // on SQL Server the check takes update and range locks held to the end of the statement, so
+    // the second waits for the first and then sees its row.
+    const QString lockHint
+        = dialect == Dialect::SqlServer ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
     const QString guarded
-        = QStringLiteral("SELECT %1 WHERE NOT EXISTS (SELECT 1 FROM timu WHERE %2 AND %3)")
-              .arg(marks.join(QStringLiteral(", ")), questionMatch, answerMatch);
+        = QStringLiteral("SELECT %1 WHERE NOT EXISTS (SELECT 1 FROM timu%2 WHERE %3 AND %4)")
+              .arg(marks.join(QStringLiteral(", ")), lockHint, questionMatch, answerMatch);
 
     // The duplicate check and the insert travel as one statement: one round trip, and no
     // other submit can slip the same question in between.
@@ -98,13 +88,13 @@ Result<std::optional<qint64>> insertUnlessDuplicate(
     case Dialect::SqlServer: {
         const QString sql = dialect == Dialect::PostgreSql
             ? into + guarded + QStringLiteral(" RETURNING id")
-            : into + QStringLiteral("OUTPUT INSERTED.id ") + guarded;
-        const Result<std::optional<Row>> row = selectFirstRow(server, sql, binds);
-        if (!row)
-            return row.error();
-        if (!row->has_value())
+            : sqlServerInsertReturning(QStringLiteral("timu"), columnList, {}, guarded);
+        const Result<QList<Row>> rows = runReturningRows(server, sql, binds);
+        if (!rows)
+            return rows.error();
+        if (rows->isEmpty())
             return std::optional<qint64>();
-        return std::optional<qint64>((*row)->integer(QStringLiteral("id")));
+        return std::optional<qint64>(rows->first().integer(QStringLiteral("id")));
     }
     case Dialect::Sqlite: {
         const Result<int> inserted = execute(server, into + guarded, binds);

@@ -149,24 +149,95 @@ bool addPostgresStartupOptions(QString &connectionString, int statementTimeoutSe
     return true;
 }
 
-// The statement run once after connecting: FreeTDS cuts long texts and pictures at its default
-// text size without SET TEXTSIZE; the server's own statement (PostgreSQL) or lock (SQL Server)
-// time-out ends a wait the server can still answer, with its own text.
-QString sessionSetup(Dialect dialect, int statementTimeoutSeconds, bool timeoutAtStartup)
+// Whether an ODBC connection string sets key (any case, any spacing).
+bool setsKey(const QString &connectionString, const QString &key)
 {
-    const QString milliseconds = QString::number(qint64(statementTimeoutSeconds) * 1000);
-    switch (dialect) {
-    case Dialect::SqlServer:
-        return statementTimeoutSeconds > 0
-            ? QStringLiteral("SET TEXTSIZE 2147483647; SET LOCK_TIMEOUT ") + milliseconds
-            : QStringLiteral("SET TEXTSIZE 2147483647");
-    case Dialect::PostgreSql:
-        return statementTimeoutSeconds > 0 && !timeoutAtStartup
-            ? QStringLiteral("SET statement_timeout = ") + milliseconds
-            : QString();
-    default:
+    const QRegularExpression pattern(
+        QStringLiteral("(^|;)\\s*%1\\s*=").arg(QRegularExpression::escape(key)),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(connectionString).hasMatch();
+}
+
+// What every FreeTDS connection gets unless its template says otherwise:
+// - Encryption=require: without it FreeTDS sends the login in clear to a server that declines
+//   TLS. A template with "Encryption=off" (or request) keeps its own choice.
+// - Timeout=<statement bound>: FreeTDS's query time-out bounds every wait for the server while
+//   a statement runs, reading rows included (FreeTDS streams them), and on expiry cancels the
+//   statement ("Query timeout expired", HYT00).
+void addFreeTdsDefaults(QString &connectionString, int statementTimeoutSeconds)
+{
+    if (!connectionString.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive))
+        return;
+    while (connectionString.endsWith(QLatin1Char(';')))
+        connectionString.chop(1);
+    if (!setsKey(connectionString, QStringLiteral("Encryption")))
+        connectionString += QStringLiteral(";Encryption=require");
+    if (statementTimeoutSeconds > 0 && !setsKey(connectionString, QStringLiteral("Timeout")))
+        connectionString += QStringLiteral(";Timeout=%1").arg(statementTimeoutSeconds);
+}
+
+// What SQL Server's session must hold after connecting, and the batch that sets and reads it.
+// FreeTDS cuts long texts and pictures at its default text size without SET TEXTSIZE; the lock
+// time-out ends a wait for another session's lock with the server's own text (1222). The batch
+// goes forward-only and unprepared, so it reaches the server as a plain batch: a query that is
+// not forward-only gets a static cursor, which FreeTDS runs inside sp_cursoropen, and SQL Server
+// restores SET options when that procedure returns. Reading the values back in the same batch
+// proves they hold, at no extra round trip.
+constexpr qint64 kSqlServerTextSize = 2147483647;
+
+QString sqlServerSessionBatch(int statementTimeoutSeconds)
+{
+    QString batch = QStringLiteral("SET TEXTSIZE %1; ").arg(kSqlServerTextSize);
+    if (statementTimeoutSeconds > 0)
+        batch
+            += QStringLiteral("SET LOCK_TIMEOUT %1; ").arg(qint64(statementTimeoutSeconds) * 1000);
+    return batch + QStringLiteral("SELECT @@LOCK_TIMEOUT AS lock_timeout, @@TEXTSIZE AS text_size");
+}
+
+// The statement run once after connecting to PostgreSQL when its time-out could not ride in the
+// start-up options.
+QString postgresSessionSetup(int statementTimeoutSeconds, bool timeoutAtStartup)
+{
+    if (statementTimeoutSeconds <= 0 || timeoutAtStartup)
         return {};
-    }
+    return QStringLiteral("SET statement_timeout = ")
+        + QString::number(qint64(statementTimeoutSeconds) * 1000);
+}
+
+// Runs a session statement as a plain, forward-only batch and, for SQL Server, checks what it
+// read back. An empty text when all is well, else what failed.
+QString applySessionSetup(
+    QSqlDatabase db, Dialect dialect, int statementTimeoutSeconds, bool timeoutAtStartup)
+{
+    const QString sql = dialect == Dialect::SqlServer
+        ? sqlServerSessionBatch(statementTimeoutSeconds)
+        : dialect == Dialect::PostgreSql
+        ? postgresSessionSetup(statementTimeoutSeconds, timeoutAtStartup)
+        : QString();
+    if (sql.isEmpty())
+        return {};
+    QSqlQuery session(db);
+    session.setForwardOnly(true);
+    if (!session.exec(sql))
+        return session.lastError().text();
+    if (dialect != Dialect::SqlServer)
+        return {};
+    while (!session.isSelect() && session.nextResult()) { }
+    if (!session.next())
+        return session.lastError().isValid() ? session.lastError().text()
+                                             : QStringLiteral("读不到会话设置");
+    const qint64 lockTimeout = session.value(0).toLongLong();
+    const qint64 textSize = session.value(1).toLongLong();
+    while (session.next()) { }
+    const qint64 wantedLock
+        = statementTimeoutSeconds > 0 ? qint64(statementTimeoutSeconds) * 1000 : lockTimeout;
+    if (lockTimeout != wantedLock || textSize != kSqlServerTextSize)
+        return QStringLiteral("会话设置没有生效（LOCK_TIMEOUT %1，应为 %2；TEXTSIZE %3，应为 %4）")
+            .arg(lockTimeout)
+            .arg(wantedLock)
+            .arg(textSize)
+            .arg(kSqlServerTextSize);
+    return {};
 }
 
 } // namespace
@@ -220,8 +291,11 @@ Error errorFromSql(const QSqlError &error, SqlPhase phase)
     // QSQLITE files every failed step as a connection error, a refused row too.
     if (isDuplicateKey(error))
         return { kErrorDuplicateKey, text };
-    if (isLinkFailure(error) || isSqliteDiskFailure(error) || isTimeout(error))
+    // Before the link test: QSQLITE files a busy wait that ran out as a connection error too.
+    if (isTimeout(error) || isSqliteDiskFailure(error))
         return { kErrorNetwork, text };
+    if (isLinkFailure(error))
+        return { kErrorNetwork, text, true };
     // ODBC reports "native;native" when several diagnostics came back; the first one counts.
     bool ok = false;
     const int native = error.nativeErrorCode().section(QLatin1Char(';'), 0, 0).trimmed().toInt(&ok);
@@ -243,6 +317,8 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
     QString target = filledTemplate.mid(sqlite ? kSqlitePrefix.size() : kOdbcPrefix.size());
     const bool timeoutAtStartup
         = odbc && addPostgresStartupOptions(target, options.statementTimeoutSeconds);
+    if (odbc)
+        addFreeTdsDefaults(target, options.statementTimeoutSeconds);
     if (sqlite) {
         const QFileInfo file(target);
         if (!file.exists()) {
@@ -273,13 +349,17 @@ Result<Connection> Connection::open(const QString &filledTemplate, const OpenOpt
             connection.m_dialect = dialectOf(db);
             if (odbc)
                 connection.m_statementTimeoutSeconds = options.statementTimeoutSeconds;
-            const QString setup = sessionSetup(
-                connection.m_dialect, options.statementTimeoutSeconds, timeoutAtStartup);
-            if (!setup.isEmpty()) {
-                QSqlQuery session(db);
-                if (!session.exec(setup))
-                    failure = errorFromSql(session.lastError(), SqlPhase::Opening);
-            }
+            // Bounded like a statement: a server that accepts the login and then goes silent
+            // would otherwise hold the open for good.
+            auto problem = std::make_shared<QString>();
+            const Dialect dialect = connection.m_dialect;
+            const int bound = options.statementTimeoutSeconds;
+            if (!connection.runWithinBound([problem, db, dialect, bound, timeoutAtStartup] {
+                    *problem = applySessionSetup(db, dialect, bound, timeoutAtStartup);
+                }))
+                failure = { kErrorCannotConnect, connection.boundExceeded().message };
+            else if (!problem->isEmpty())
+                failure = { kErrorCannotConnect, *problem };
         }
     }
     if (failure.number != 0)

@@ -121,6 +121,6 @@ enum class SqlPhase { Opening, Statement };
 
 // An Error from a driver error. While opening every failure is 3704; during a statement a
 // lost link or a time-out (the server's statement time-out, a lock wait, SQLite's busy wait) is
-// 3043, a row refused by a unique index 3022, anything else the driver's native number (-1 when
-// it gives none).
+// 3043 (linkLost only for the lost link), a row refused by a unique index 3022, anything else the
+// driver's native number (-1 when it gives none).
 Error errorFromSql(const QSqlError &error, SqlPhase phase);

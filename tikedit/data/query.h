@@ -59,6 +59,43 @@ private:
     QVariantList m_values;
 };
 
+// A NULL for a text column and for a binary (picture) column.
+inline QVariant nullText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+inline QVariant nullBytes()
+{
+    return QVariant(QByteArray());
+}
+// value for a binary column: any NULL (SQLite hands back a null QString) becomes nullBytes(),
+// anything else its bytes.
+QVariant bytesValue(const QVariant &value);
+
+// column as an operand that "=", "<>", IN, GROUP BY, ORDER BY and DISTINCT accept on every schema
+// of the engine: CAST(column AS nvarchar(max)) on SQL Server, whose legacy ntext columns refuse
+// them (402, 306), the column itself elsewhere. Give the same text in GROUP BY as in the select
+// list ("SELECT " + textOperand(d, "mantype") + " AS mantype … GROUP BY " + textOperand(…)).
+// Comparing with it keeps SQL Server from an index on the column: for key look-ups prefer
+// likeExact().
+QString textOperand(Dialect dialect, const QString &column);
+// The same for binary columns: CAST(column AS varbinary(max)) on SQL Server (legacy image).
+QString bytesOperand(Dialect dialect, const QString &column);
+
+// A whole text matched exactly, whatever its length: "column LIKE ? ESCAPE '\'" with the escaped
+// value appended to binds while the pattern fits the engine (8,000 bytes on SQL Server, 50,000
+// on SQLite); past that on SQL Server "=" under a binary collation plus DATALENGTH (a plain "="
+// ignores trailing spaces), on SQLite "=" (whose letter case then counts). Works on ntext.
+QString exactTextMatch(
+    Dialect dialect, const QString &column, const QString &value, QVariantList &binds);
+
+// An integer that two date-times share exactly when both engines store them as the same value:
+// milliseconds (what QODBC and SQLite keep), or SQL Server datetime's 1/300 s ticks when either
+// engine is SQL Server. Compare stime read from two servers with it; an invalid time gives
+// std::nullopt.
+std::optional<qint64> storedTimeKey(
+    const QDateTime &time, Dialect first, Dialect second = Dialect::Unknown);
+
 // Escapes "\", "%", "_" and "[" with "\" so a LIKE pattern matches only the value itself.
 QString escapeLike(const QString &value);
 
@@ -72,6 +109,9 @@ QString likeExact(const QString &column);
 // the driver does not tell).
 Result<int> execute(Connection &connection, const QString &sql, const QVariantList &binds = {});
 
+// Every read below fetches within the connection's statement bound and reads every result of the
+// statement to its end (a later error is reported), unless visit stops early.
+
 // Reads every row (forward-only).
 Result<QList<Row>> selectRows(
     Connection &connection, const QString &sql, const QVariantList &binds = {});
@@ -82,6 +122,12 @@ Result<std::optional<Row>> selectFirstRow(
 
 // The first field of the first row (counts, max); an invalid QVariant when nothing matched.
 Result<QVariant> selectValue(
+    Connection &connection, const QString &sql, const QVariantList &binds = {});
+
+// Runs a statement (on SQL Server a batch that writes and then selects) and returns the rows of
+// its last result set with columns, every result read to its end, so that an error after the
+// rows (a trigger's) is reported.
+Result<QList<Row>> runReturningRows(
     Connection &connection, const QString &sql, const QVariantList &binds = {});
 
 // Streams rows (forward-only) to visit, which returns false to stop early. The result set is

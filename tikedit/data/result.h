@@ -11,6 +11,10 @@ struct Error
 {
     int number = 0;
     QString message;
+    // The link to the server broke (number kErrorNetwork): a fresh connection may succeed, so
+    // running the work once more is worth it. A time-out (a lock wait, the statement bound) also
+    // has number kErrorNetwork but is not this: running it again would only wait again.
+    bool linkLost = false;
 };
 
 // Fixed numbers for failures that callers recognise whatever the driver reports.

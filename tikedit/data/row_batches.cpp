@@ -1,6 +1,7 @@
 #include "data/row_batches.h"
 
 #include "data/query.h"
+#include "data/sqlserver_statements.h"
 
 #include <QHash>
 
@@ -31,13 +32,9 @@ QString insertStatement(Dialect dialect, const QString &table, const QStringList
         + QStringList(count, rowMarks(columns.size())).join(QStringLiteral(", "));
     if (keyColumns.isEmpty())
         return QStringLiteral("INSERT INTO %1 (%2)%3").arg(table, names, values);
-    if (dialect == Dialect::SqlServer) {
-        QStringList inserted { QStringLiteral("INSERTED.id") };
-        for (const QString &key : keyColumns)
-            inserted << QStringLiteral("INSERTED.") + key;
-        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT %3%4")
-            .arg(table, names, inserted.join(QStringLiteral(", ")), values);
-    }
+    if (dialect == Dialect::SqlServer)
+        return sqlServerInsertReturning(
+            table, QLatin1Char('(') + names + QStringLiteral(") "), keyColumns, values.trimmed());
     return QStringLiteral("INSERT INTO %1 (%2)%3 RETURNING id, %4")
         .arg(table, names, values, keyColumns.join(QStringLiteral(", ")));
 }
@@ -73,7 +70,7 @@ Result<int> insertInStatements(Connection &connection, const QString &table,
         const QString sql
             = insertStatement(connection.dialect(), table, columns, end - start, keyColumns);
         if (returned) {
-            const Result<QList<Row>> back = selectRows(connection, sql, binds);
+            const Result<QList<Row>> back = runReturningRows(connection, sql, binds);
             if (!back)
                 return back.error();
             *returned << *back;

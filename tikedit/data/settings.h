@@ -41,6 +41,10 @@
 // through the ODBC driver manager. Placeholders {home} (home folder), {address} (host,port as
 // chosen by the server list), {host}, {port} (its two halves; port 1433 when the address has
 // none), {uid} and {pwd} (login and password above) are filled in before opening.
+// A FreeTDS template gets ";Encryption=require" unless it sets Encryption itself (FreeTDS then
+// refuses a server that declines TLS instead of sending the login in clear; the server needs a
+// certificate, see the README; "Encryption=off" in the template turns it off), and
+// ";Timeout=<statement_timeout_seconds>" unless it sets Timeout.
 // PostgreSQL through psqlODBC:
 //   odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};PWD={pwd};
 //   DATABASE=ag2;ByteaAsLongVarBinary=1

@@ -237,6 +237,30 @@ private slots:
         QCOMPARE(selectValue(*db, "SELECT COUNT(*) FROM alltype")->toInt(), names.size() - 1);
     }
 
+    // Past the longest LIKE pattern of an engine (8,000 bytes on SQL Server, 50,000 on SQLite) the
+    // match switches to "=": a twin that differs only by a trailing space still stays apart.
+    void wholeTextMatchHoldsForAnyLength_data() { addEngines(); }
+    void wholeTextMatchHoldsForAnyLength()
+    {
+        OPEN_ENGINE(db);
+        const QString shortText = QStringLiteral("𠮷 a_%[");
+        const QString longText = QString(20000, QChar(0x6570)) + QStringLiteral("_%😀");
+        QList<QVariantList> rows;
+        for (const QString &text : { shortText, longText })
+            rows << QVariantList { text, QStringLiteral("A") }
+                 << QVariantList { text + QLatin1Char(' '), QStringLiteral("A") };
+        QVERIFY(insertRowBatches(*db, "timu", { "QUESTION", "answer" }, rows).ok());
+        for (const QString &text : { shortText, longText, longText + QLatin1Char(' ') }) {
+            QVariantList binds;
+            const QString match = exactTextMatch(db->dialect(), "QUESTION", text, binds);
+            const Result<QList<Row>> found
+                = selectRows(*db, "SELECT QUESTION FROM timu WHERE " + match, binds);
+            QVERIFY2(found.ok(), qPrintable(errorText(found)));
+            QCOMPARE(found->size(), 1);
+            QCOMPARE(found->first().text("QUESTION"), text);
+        }
+    }
+
     void escapeLikeMarksEverySpecialCharacter()
     {
         QCOMPARE(
