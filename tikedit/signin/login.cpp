@@ -35,9 +35,15 @@ QString loginRequest(
         + keyidValue + QStringLiteral("&timu=") + encodeQueryValue(usertimu);
 }
 
-const QString kChangePasswordMessage = QStringLiteral(
-    "【请修改密码】这个账号的密码是旧版软件注册的长密码，在服务器上没有加密保存，"
-    "本次按旧方式登录成功。请尽快到官网修改密码；改好之前，每次登录都需要重新输入密码。");
+QString oldFormMessage(const QString &host)
+{
+    return QStringLiteral(
+        "【长密码账号请到官网重设密码】本软件只发送密码的摘要，不会把密码明文发出。"
+        "若这个账号是旧版软件用 %1 位以上的长密码注册的，服务器上存的是原样的密码，"
+        "和摘要对不上：请到官网 %2 重设密码后再登录。")
+        .arg(kOldFormLength)
+        .arg(host);
+}
 
 SignInOutcome failed(const QString &passwordBox)
 {
@@ -108,23 +114,8 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
     const QString host = context.settings.websiteHost;
     const QString failedText = QStringLiteral("登录到") + host + QStringLiteral("官网失败！");
 
-    const auto ask = [&](const QString &pass) {
-        return context.fetch(loginRequest(name, pass,
-            keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
-    };
-    QString reply = ask(sent);
-    // A typed password long enough to have been kept as typed by an older version: the server
-    // may hold it so, and one try in that form lets its owner in to change it.
-    bool oldForm = false;
-    if (reply.contains(QStringLiteral("loginerr-passerr")) && sent != password
-        && password.size() >= kOldFormLength) {
-        const QString retry = ask(password);
-        if (retry.contains(QStringLiteral("loginok"))
-            && !retry.contains(QStringLiteral("loginerr-"))) {
-            reply = retry;
-            oldForm = true;
-        }
-    }
+    const QString reply = context.fetch(loginRequest(name, sent,
+        keyid(QDateTime::currentDateTime(), context.settings.keyidConstant), run.usertimu));
     if (reply.isEmpty() || !reply.contains(QStringLiteral("login"))) {
         interaction.inform(failedText + kCrLf + reply);
         return failed(sent);
@@ -133,6 +124,11 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
         if (reply.contains(QLatin1String(error.token))) {
             interaction.inform(
                 QString::fromUtf8(error.message) + host + QStringLiteral("官网失败！"));
+            // A typed password long enough to have been kept as typed by an older version:
+            // only its owner's reset on the website lets the digest match.
+            if (QLatin1String(error.token) == QLatin1String("loginerr-passerr") && sent != password
+                && password.size() >= kOldFormLength)
+                interaction.inform(oldFormMessage(host));
             return failed(sent);
         }
     }
@@ -174,7 +170,5 @@ SignInOutcome signIn(const QString &name, const QString &password, RunVariables 
     interaction.caption(QStringLiteral("已登录:") + run.username);
     interaction.inform(QStringLiteral("        【用户登录成功】        ") + kCrLf + kCrLf
         + QStringLiteral("用户进度:") + run.usertimu);
-    if (oldForm)
-        interaction.inform(kChangePasswordMessage);
     return { SignInNext::OpenAddQuestion, false, sent, progressBank(run.usertimu) };
 }

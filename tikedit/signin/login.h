@@ -25,7 +25,8 @@ struct LoginContext
 };
 
 // Accounts registered before every password was digested kept a typed password of this many
-// characters or more as typed; a login refused with such a password is tried once that way.
+// characters or more as typed. Such a password is never sent that way (it would cross the wire
+// in clear): when its digest is refused, the user is told to reset the password on the website.
 inline constexpr int kOldFormLength = 30;
 
 // True for an MD5 digest as stored: 32 lowercase hexadecimal digits.

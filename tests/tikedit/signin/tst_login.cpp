@@ -23,7 +23,7 @@ private slots:
     void announcementsComeBeforeSuccess();
     void passwordBox_data();
     void passwordBox();
-    void oldFormLoginAsksForANewPassword();
+    void longTypedPasswordIsNeverSentAsTyped();
     void requestCarriesEncodedValues();
     void failedCheckSendsNothing();
     void reservedNameOpensLocalSession();
@@ -186,7 +186,7 @@ void LoginTest::passwordBox_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("digestInBox");
     QTest::addColumn<QString>("sent");
-    QTest::addColumn<bool>("oldFormTried");
+    QTest::addColumn<bool>("resetAdvised");
 
     const QString digest = md5(QStringLiteral("restored"), 32);
     const QString thirty(30, QLatin1Char('x'));
@@ -208,39 +208,48 @@ void LoginTest::passwordBox()
 {
     QFETCH(QString, typed);
     QFETCH(QString, sent);
-    QFETCH(bool, oldFormTried);
+    QFETCH(bool, resetAdvised);
     QFETCH(QString, digestInBox);
     m_digestInBox = digestInBox;
-    m_dialogs.expectInform();
+    m_dialogs.expectInform(resetAdvised ? 2 : 1);
     const SignInOutcome outcome
         = login(QStringLiteral("张三"), typed, QStringLiteral("loginerr-passerr"));
-    QCOMPARE(m_dialogs.lastMessage(), QStringLiteral("密码错误!登录到site.test官网失败！"));
+    QCOMPARE(m_dialogs.messages().value(0), QStringLiteral("密码错误!登录到site.test官网失败！"));
+    if (resetAdvised)
+        QVERIFY(
+            m_dialogs.lastMessage().startsWith(QStringLiteral("【长密码账号请到官网重设密码】")));
     QCOMPARE(outcome.passwordBox, sent);
     QCOMPARE(m_run.userpass, sent);
-    QCOMPARE(m_requests.size(), oldFormTried ? 2 : 1);
+    // One request, with the digest: a typed password never crosses the wire as typed.
+    QCOMPARE(m_requests.size(), 1);
     const QUrlQuery query(QUrl(m_requests.value(0)).query());
     QCOMPARE(query.queryItemValue(QStringLiteral("userpass")), sent);
-    if (oldFormTried) {
-        const QUrlQuery retry(QUrl(m_requests.value(1)).query());
-        QCOMPARE(retry.queryItemValue(QStringLiteral("userpass")), typed);
-    }
 }
 
-void LoginTest::oldFormLoginAsksForANewPassword()
+void LoginTest::longTypedPasswordIsNeverSentAsTyped()
 {
-    // An account registered with a long password kept as typed: the digest is refused, the old
-    // form passes, and the user is told to change the password. Only the digest is kept.
+    // An account registered by an old version with a long password kept as typed: a site that
+    // would let the password in as typed is never asked so. Its owner is sent to the website.
     const QString typed(31, QLatin1Char('z'));
     m_replies = QStringList { QStringLiteral("loginerr-passerr"), QStringLiteral("loginok") };
-    m_dialogs.expectInform(3);
+    m_dialogs.expectInform(2);
     const SignInOutcome outcome = login(QStringLiteral("张三"), typed, QString());
-    QCOMPARE(outcome.next, SignInNext::OpenAddQuestion);
-    QCOMPARE(m_requests.size(), 2);
-    QCOMPARE(m_dialogs.messages().at(1),
-        QStringLiteral("        【用户登录成功】        \r\n\r\n用户进度:高数→单选题→3"));
-    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【请修改密码】")));
+    QCOMPARE(outcome.next, SignInNext::Stay);
+    QVERIFY(outcome.buttonsEnabled);
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(!m_requests.first().contains(typed));
+    QCOMPARE(m_dialogs.lastMessage(),
+        QStringLiteral("【长密码账号请到官网重设密码】本软件只发送密码的摘要，不会把密码明文发出。"
+                       "若这个账号是旧版软件用 30 位以上的长密码注册的，服务器上存的是原样的密码，"
+                       "和摘要对不上：请到官网 site.test 重设密码后再登录。"));
     QCOMPARE(outcome.passwordBox, md5(typed, 32));
-    QCOMPARE(m_run.userpass, md5(typed, 32));
+    // Other refusals are not about the password's form.
+    m_requests.clear();
+    m_replies.clear();
+    m_dialogs.expectInform();
+    login(QStringLiteral("张三"), typed, QStringLiteral("loginerr-keyiderr"));
+    QCOMPARE(
+        m_dialogs.lastMessage(), QStringLiteral("程序对接验证码错误!登录到site.test官网失败！"));
 }
 
 void LoginTest::requestCarriesEncodedValues()

@@ -56,7 +56,7 @@ private slots:
     void registrationAfterNotRegisteredKeepsTheDigest();
     void closingSavesNothing();
     void linkLabels();
-    void oldFormPasswordSignsInOnceAndAsksForANewOne();
+    void oldFormPasswordIsNotSentAsTypedAndTheOwnerIsSentToTheWebsite();
     void startUpReportsBadSettingsAndAccountFile();
     void closingSaveUpdatesOnlyTheExactName();
     void closingSaveFailures_data();
@@ -526,10 +526,11 @@ void Form1Test::linkLabels()
                 + m_settings.shopUrl }));
 }
 
-void Form1Test::oldFormPasswordSignsInOnceAndAsksForANewOne()
+void Form1Test::oldFormPasswordIsNotSentAsTypedAndTheOwnerIsSentToTheWebsite()
 {
     // An account registered by an old version with a 31-character password, kept on the server
-    // and in config.txt as typed: the digest is refused, the typed text once more passes.
+    // and in config.txt as typed: only its digest is sent, which the site refuses, and the user
+    // learns how to get in again. The typed text never crosses the wire.
     const QString typed(31, QLatin1Char('p'));
     if (!startSite(false))
         return;
@@ -543,12 +544,11 @@ void Form1Test::oldFormPasswordSignsInOnceAndAsksForANewOne()
     writeConfig(QStringLiteral("账号:老用户\r\n密码:") + typed + QStringLiteral("\r\n进度:\r\n"));
     window();
     QCOMPARE(child<QLineEdit>("Text2")->text(), typed);
-    m_dialogs.expectInform(3);
+    m_dialogs.expectInform(2);
     child<QPushButton>("Command1")->click();
-    QCOMPARE(m_dialogs.messages().value(0), QStringLiteral("登录到127.0.0.1成功！"));
-    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【请修改密码】")));
-    // Only the digest is kept for config.txt and shown in the box.
-    QCOMPARE(m_run.userpass, md5(typed, 32));
+    QCOMPARE(m_dialogs.messages().value(0), QStringLiteral("密码错误!登录到127.0.0.1官网失败！"));
+    QVERIFY(m_dialogs.lastMessage().startsWith(QStringLiteral("【长密码账号请到官网重设密码】")));
+    QVERIFY(child<QPushButton>("Command1")->isEnabled());
     QCOMPARE(child<QLineEdit>("Text2")->text(), md5(typed, 32));
 }
 
