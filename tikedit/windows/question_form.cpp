@@ -30,6 +30,7 @@ const QColor kOnTopColour(192, 0, 0);
 const QColor kMarkedOption(255, 0, 0);
 // Room left on the screen for the window's title bar and borders.
 const QSize kWindowFrameAllowance(16, 48);
+constexpr int kLayoutSlack = 4;
 
 template <typename T> T *named(const QWidget *window, const char *name)
 {
@@ -216,21 +217,27 @@ void QuestionForm::resetOptionLabels()
         setTextColour(label, buttonTextColour());
 }
 
-// The form scrolls inside the window so that a small screen still reaches every box; the command
-// bar under the scroll area keeps 提交 or 保存编辑 in sight. The window itself is as large as its
-// contents as far as the screen allows.
+// The form scrolls inside the window so that a small screen still reaches every box; the bars
+// above and under the scroll area (the bank and server row where the window has one, the command
+// bar with 提交 or 保存编辑) stay in sight. The window itself is as large as its contents as far
+// as the screen allows.
 QSize QuestionForm::fittedSize() const
 {
-    auto *contents = named<QWidget>(m_window, "formContents");
-    auto *commandBar = named<QWidget>(m_window, "commandBar");
-    // Hiding rows before the first show leaves the inner layouts' cached sizes stale.
-    for (QWidget *part : { contents, commandBar }) {
+    QList<QWidget *> parts
+        = { named<QWidget>(m_window, "formContents"), named<QWidget>(m_window, "commandBar") };
+    if (auto *topBar = m_window->findChild<QWidget *>(QStringLiteral("topBar")))
+        parts << topBar;
+    QSize wanted;
+    for (QWidget *part : std::as_const(parts)) {
+        // Hiding rows before the first show leaves the inner layouts' cached sizes stale.
         for (QLayout *layout : part->findChildren<QLayout *>())
             layout->invalidate();
+        const QSize hint = part->sizeHint();
+        wanted = QSize(qMax(wanted.width(), hint.width()), wanted.height() + hint.height());
     }
-    const QSize form = contents->sizeHint();
-    const QSize bar = commandBar->sizeHint();
-    QSize wanted(qMax(form.width(), bar.width()), form.height() + bar.height());
+    // The rows' heights are rounded when laid out: a little slack keeps a form that fits from
+    // showing scroll bars for a pixel.
+    wanted.rheight() += kLayoutSlack;
     const QScreen *display = m_window->screen();
     if (!display)
         return wanted;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,7 @@ private slots:
     void fillColoursAndUpperCaseAnswer();
     void topSwitch();
     void smallScreenReachesSubmit();
+    void optionsEFFitALaptopScreen();
     void doubleClickParsesClipboard();
     void closingSaves_data();
     void closingSaves();
@@ -355,6 +357,33 @@ void Form11Test::smallScreenReachesSubmit()
     QPushButton *submit = child<QPushButton>("Command1");
     QVERIFY(!child<QScrollArea>("formScroll")->isAncestorOf(submit));
     QCOMPARE(submit->visibleRegion(), QRegion(submit->rect()));
+}
+
+// With options E and F shown the whole form fits a 1366x768 laptop screen (less a 40-px task
+// bar and the window frame); where it does not fit, the bank and server row and the command bar
+// stay in sight while the middle scrolls.
+void Form11Test::optionsEFFitALaptopScreen()
+{
+    window();
+    QTest::mouseClick(child<QCheckBox>("Check2"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(child<QPlainTextEdit>("SF")->isVisible());
+    int height = 0;
+    int width = 0;
+    for (const char *part : { "topBar", "formContents", "commandBar" }) {
+        const QSize hint = child<QWidget>(part)->sizeHint();
+        height += hint.height();
+        width = qMax(width, hint.width());
+    }
+    QVERIFY2(height + 48 <= 768 - 40, qPrintable(QString::number(height)));
+    QVERIFY2(width + 16 <= 1366, qPrintable(QString::number(width)));
+
+    QScrollArea *scroll = child<QScrollArea>("formScroll");
+    for (const char *fixed : { "Combo1", "Combo3", "Command5", "Check6", "Command1" })
+        QVERIFY2(!scroll->isAncestorOf(child<QWidget>(fixed)), fixed);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(!child<QWidget>("Combo1")->visibleRegion().isEmpty());
+    QVERIFY(!child<QWidget>("why0")->visibleRegion().isEmpty());
 }
 
 void Form11Test::doubleClickParsesClipboard()
