@@ -4,6 +4,7 @@
 #include "authoring/question_rows.h"
 #include "authoring/sequence_number.h"
 #include "data/database.h"
+#include "data/pair_withdrawal.h"
 #include "data/query.h"
 #include "data/question_type.h"
 #include "data/row_batches.h"
@@ -86,22 +87,6 @@ Columns rowsOf(const QList<StoredQuestion> &questions, Dialect dialect)
         columns.rows << row;
     }
     return columns;
-}
-
-Result<void> deleteIds(Connection &db, const QList<qint64> &ids)
-{
-    QStringList marks;
-    QVariantList binds;
-    for (const qint64 id : ids) {
-        marks << QStringLiteral("?");
-        binds << id;
-    }
-    const Result<int> deleted = execute(db,
-        QStringLiteral("DELETE FROM timu WHERE id IN (%1)").arg(marks.join(QStringLiteral(", "))),
-        binds);
-    if (!deleted)
-        return deleted.error();
-    return {};
 }
 
 Result<void> insertLocal(
@@ -205,19 +190,13 @@ BatchPlan numbered(ImportRun &run, const QList<int> &batch, const QList<StoredQu
 // The local rows failed after the server rows were written: the server rows are deleted again.
 QString withdrawn(ImportRun &run, const Error &localError, const QList<qint64> &serverIds)
 {
-    QString why = QStringLiteral("写入【本地库】出错（%1）").arg(importErrorText(localError));
+    const QString why = QStringLiteral("写入【本地库】出错（%1）").arg(importErrorText(localError));
     if (serverIds.isEmpty())
         return why;
-    const Result<void> deleted = deleteIds(*run.databases.server(), serverIds);
-    if (deleted)
-        return why + QStringLiteral("，这一批在【服务器】上的题目已撤回");
-    QStringList ids;
-    for (const qint64 id : serverIds)
-        ids << QString::number(id);
-    return why
-        + QStringLiteral("，撤回【服务器】上这一批题目也失败了（%1），请让管理员删除服务器 timu "
-                         "表中编号(id)为 %2 的题目")
-              .arg(importErrorText(deleted.error()), ids.join(QStringLiteral("、")));
+    return why + QStringLiteral("。")
+        + withdrawServerRows(run.databases.session(), run.databases.settings(),
+            run.databases.address(),
+            { QStringLiteral("timu"), serverIds, QStringLiteral("这一批题目") });
 }
 
 enum class BatchEnd { Done, Stop };
@@ -227,13 +206,13 @@ enum class BatchEnd { Done, Stop };
 BatchEnd writePair(ImportRun &run, const BatchPlan &plan, const QHash<QString, int> &numbersBefore)
 {
     QList<qint64> serverIds;
-    if (run.databases.server()) {
-        const Columns columns = rowsOf(plan.questions, run.databases.server()->dialect());
-        Result<QList<qint64>> ids
-            = insertRowBatchesReturningIds(*run.databases.server(), QStringLiteral("timu"),
-                columns.names, columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
+    if (run.databases.hasServer()) {
+        Result<QList<qint64>> ids = run.databases.onServer<QList<qint64>>([&](Connection &server) {
+            const Columns columns = rowsOf(plan.questions, server.dialect());
+            return insertRowBatchesReturningIds(server, QStringLiteral("timu"), columns.names,
+                columns.rows, { QStringLiteral("Qtype"), QStringLiteral("id2") });
+        });
         if (!ids) {
-            run.databases.dropServer();
             run.report.failure
                 = QStringLiteral("写入【服务器】出错（%1），这一批没有写入，导入停在这里")
                       .arg(importErrorText(ids.error()));
@@ -283,13 +262,12 @@ std::optional<QList<bool>> existingOf(ImportRun &run, const QList<int> &chosen)
         const StoredQuestion question = storedQuestion(run.items[row].question, run.request);
         keys << QuestionKey { question.question, question.answer };
     }
-    Result<QList<bool>> existing = existingQuestions(run.databases.checked(), keys);
+    Result<QList<bool>> existing = run.databases.onChecked<QList<bool>>(
+        [&](Connection &db) { return existingQuestions(db, keys); });
     if (existing)
         return std::move(existing).value();
-    const QString where = run.databases.checkedName();
-    run.databases.dropServer();
     run.report.failure = QStringLiteral("查重时【%1】出错（%2），没有导入任何题目")
-                             .arg(where, importErrorText(existing.error()));
+                             .arg(run.databases.checkedName(), importErrorText(existing.error()));
     failRows(run, chosen, run.report.failure);
     return std::nullopt;
 }
@@ -313,15 +291,15 @@ QList<int> chosenRows(const QList<ImportItem> &items, ImportReport &report)
 bool readyFor(ImportRun &run, const ImportContext &context, const QList<int> &chosen)
 {
     if (const std::optional<QString> failure = run.databases.open(
-            context.settings, context.run, context.serverAddress, context.serverLink, true)) {
+            context.settings, context.run, context.serverAddress, context.serverSession, true)) {
         run.report.failure = *failure + QStringLiteral("，没有导入任何题目");
         failRows(run, chosen, run.report.failure);
         return false;
     }
-    const Result<bool> bank = hasBank(run.databases.checked(), run.request.bank);
+    const Result<bool> bank = run.databases.onChecked<bool>(
+        [&](Connection &db) { return hasBank(db, run.request.bank); });
     if (!bank) {
         const QString where = run.databases.checkedName();
-        run.databases.dropServer();
         run.report.failure = QStringLiteral("在【%1】查找题库出错（%2），没有导入任何题目")
                                  .arg(where, importErrorText(bank.error()));
         failRows(run, chosen, run.report.failure);

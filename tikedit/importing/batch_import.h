@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class ServerLink;
+class ServerSession;
 struct RunVariables;
 struct Settings;
 
@@ -37,8 +37,9 @@ struct ImportContext
     const Settings &settings;
     const RunVariables &run;
     QString serverAddress; // host,port chosen by the server box
-    // Keeps the server connection between commands; nullptr opens one for this import only.
-    ServerLink *serverLink = nullptr;
+    // The add-question window's server session, kept between commands; nullptr: a one-shot one
+    // for this import.
+    ServerSession *serverSession = nullptr;
     // Called after each batch with the questions handled so far and their number; false stops
     // the import there (取消).
     std::function<bool(int done, int total)> progress;

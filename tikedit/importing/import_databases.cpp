@@ -1,17 +1,19 @@
 #include "importing/import_databases.h"
 
-#include "authoring/server_link.h"
-#include "data/result.h"
 #include "signin/run_variables.h"
 
 QString importErrorText(const Error &error)
 {
-    return QStringLiteral("错误码:%1，%2").arg(error.number).arg(error.message);
+    return QStringLiteral("错误码:%1，%2").arg(errorNumberText(error.number), error.message);
 }
 
 std::optional<QString> ImportDatabases::open(const Settings &settings, const RunVariables &run,
-    const QString &address, ServerLink *link, bool withLocal)
+    const QString &address, ServerSession *kept, bool withLocal)
 {
+    m_settings = &settings;
+    m_address = address;
+    if (kept)
+        m_session = kept;
     if (withLocal || run.localOnly) {
         Result<Connection> local = openLocal(settings);
         if (!local)
@@ -20,31 +22,14 @@ std::optional<QString> ImportDatabases::open(const Settings &settings, const Run
     }
     if (run.localOnly)
         return std::nullopt;
-    if (link) {
-        Result<ServerLink::Use> use = link->open(settings, address);
-        if (!use)
-            return QStringLiteral("连接【服务器】出错（%1）").arg(importErrorText(use.error()));
-        m_server = use->connection;
-        m_link = link;
-        return std::nullopt;
-    }
-    Result<Connection> opened = openServer(settings, address);
-    if (!opened)
-        return QStringLiteral("连接【服务器】出错（%1）").arg(importErrorText(opened.error()));
-    m_ownServer.emplace(std::move(opened).value());
-    m_server = &*m_ownServer;
+    // Connecting first tells a server that cannot be reached from one that refuses a statement.
+    if (const Result<ServerSession::Use> use = m_session->open(settings, address); !use)
+        return QStringLiteral("连接【服务器】出错（%1）").arg(importErrorText(use.error()));
+    m_hasServer = true;
     return std::nullopt;
 }
 
 QString ImportDatabases::checkedName() const
 {
-    return m_server ? QStringLiteral("服务器") : QStringLiteral("本地库");
-}
-
-void ImportDatabases::dropServer()
-{
-    if (m_link && m_server)
-        m_link->drop();
-    m_server = nullptr;
-    m_ownServer.reset();
+    return m_hasServer ? QStringLiteral("服务器") : QStringLiteral("本地库");
 }

@@ -1,43 +1,56 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/result.h"
+#include "data/server_session.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-class ServerLink;
-struct Error;
 struct RunVariables;
 struct Settings;
 
 // "错误码:N，message", as the import's messages quote a database error.
 QString importErrorText(const Error &error);
 
-// The databases an import, or its check for questions the server holds, works with: the server
-// unless the session is local-only (through the add-question window's kept link, or a
-// connection of its own), and the local database.
+// The databases an import, or its check for questions the server holds, works with: the local
+// database, and the server unless the session is local-only, reached through the add-question
+// window's kept server session or a one-shot one of its own.
 class ImportDatabases
 {
 public:
-    // Opens the server (unless local-only) and, when withLocal or local-only, the local
-    // database. The failure to report ("连接【服务器】出错（…）"), std::nullopt when all are open.
+    // Connects to the server (unless local-only) and, when withLocal or local-only, opens the
+    // local database. The failure to report ("连接【服务器】出错（…）"), std::nullopt when all are
+    // open. kept: the window's session, nullptr for one of this import's own.
     std::optional<QString> open(const Settings &settings, const RunVariables &run,
-        const QString &address, ServerLink *link, bool withLocal);
+        const QString &address, ServerSession *kept, bool withLocal);
 
-    // Null in a local-only session and after dropServer().
-    Connection *server() const { return m_server; }
+    bool hasServer() const { return m_hasServer; }
     Connection &local() { return *m_local; }
-    // Where a question or a bank would already be: the server, else the local database.
-    Connection &checked() { return m_server ? *m_server : *m_local; }
-    // "服务器" or "本地库", for messages about checked().
+    // Runs work on the server through the session, which drops its connection after a failure.
+    template <typename T> Result<T> onServer(const std::function<Result<T>(Connection &)> &work)
+    {
+        return m_session->write<T>(*m_settings, m_address, work);
+    }
+    // Runs work where a question or a bank would already be: the server, else the local database.
+    template <typename T> Result<T> onChecked(const std::function<Result<T>(Connection &)> &work)
+    {
+        return m_hasServer ? onServer(work) : work(*m_local);
+    }
+    // "服务器" or "本地库", for messages about onChecked().
     QString checkedName() const;
-    // After a server failure: the kept link is dropped so that its next use opens a fresh one.
-    void dropServer();
+    // For a step of the data layer that writes through the session itself.
+    ServerSession &session() { return *m_session; }
+    const Settings &settings() const { return *m_settings; }
+    const QString &address() const { return m_address; }
 
 private:
     std::optional<Connection> m_local;
-    std::optional<Connection> m_ownServer;
-    Connection *m_server = nullptr;
-    ServerLink *m_link = nullptr;
+    ServerSession m_oneShot;
+    ServerSession *m_session = &m_oneShot;
+    const Settings *m_settings = nullptr;
+    QString m_address;
+    bool m_hasServer = false;
 };

@@ -21,17 +21,18 @@ Result<void> markOnServer(Connection &db, QList<PaperQuestion> &questions)
 }
 
 QString checkOnServer(QList<PaperQuestion> &questions, const Settings &settings,
-    const RunVariables &run, const QString &address, ServerLink *link)
+    const RunVariables &run, const QString &address, ServerSession *session)
 {
     const QString later = QStringLiteral("，导入时还会再查。");
     ImportDatabases databases;
-    if (const std::optional<QString> failure = databases.open(settings, run, address, link, false))
+    if (const std::optional<QString> failure
+        = databases.open(settings, run, address, session, false))
         return QStringLiteral("没能查重：") + *failure + later;
-    if (const Result<void> marked = markOnServer(databases.checked(), questions); !marked) {
-        const QString where = databases.checkedName();
-        databases.dropServer();
-        return QStringLiteral("没能向【%1】查重（%2）").arg(where, importErrorText(marked.error()))
+    if (const Result<void> marked
+        = databases.onChecked<void>([&](Connection &db) { return markOnServer(db, questions); });
+        !marked)
+        return QStringLiteral("没能向【%1】查重（%2）")
+                   .arg(databases.checkedName(), importErrorText(marked.error()))
             + later;
-    }
     return {};
 }

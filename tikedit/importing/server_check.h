@@ -7,7 +7,7 @@
 #include <QString>
 
 class Connection;
-class ServerLink;
+class ServerSession;
 struct RunVariables;
 struct Settings;
 
@@ -15,8 +15,8 @@ struct Settings;
 Result<void> markOnServer(Connection &db, QList<PaperQuestion> &questions);
 
 // Marks the questions that the server at address holds already (in a local-only session: the
-// local database), through the kept link when there is one. Empty when the check was made;
+// local database), through the kept session when there is one. Empty when the check was made;
 // otherwise the sentence for the preview's summary: what failed, and that the import checks
 // again.
 QString checkOnServer(QList<PaperQuestion> &questions, const Settings &settings,
-    const RunVariables &run, const QString &address, ServerLink *link);
+    const RunVariables &run, const QString &address, ServerSession *session);

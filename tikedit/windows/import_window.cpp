@@ -44,13 +44,14 @@ QString bankText(const QString &bank)
 } // namespace
 
 ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
-    const ImportStart &start, ServerLink *serverLink, Interaction *interaction, QWidget *parent)
+    const ImportStart &start, ServerSession *serverSession, Interaction *interaction,
+    QWidget *parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::ImportWindow>())
     , m_settings(settings)
     , m_run(run)
     , m_start(start)
-    , m_serverLink(serverLink)
+    , m_serverSession(serverSession)
 {
     m_ui->setupUi(this);
     m_interaction = interactionFor(this, interaction, m_ownInteraction);
@@ -165,7 +166,7 @@ void ImportWindow::showDocument(const PaperDocument &document, const QString &fr
         return;
     }
     m_serverCheck = checkOnServer(m_questions, m_settings, m_run,
-        chooseServer(m_start.serverBox, m_run.servers), m_serverLink);
+        chooseServer(m_start.serverBox, m_run.servers), m_serverSession);
     fillTable();
     m_ui->questionTable->setCurrentCell(0, int(PreviewColumn::Question));
     // The current cell may not have moved, and then nothing else shows the new first question.
@@ -362,7 +363,7 @@ ImportReport ImportWindow::runImport(const QList<ImportItem> &items)
     request.adder = m_start.adder;
     request.lastNumbers = m_lastNumbers;
     const ImportContext context { m_settings, m_run, chooseServer(m_start.serverBox, m_run.servers),
-        m_serverLink, [this](int done, int total) {
+        m_serverSession, [this](int done, int total) {
             m_interaction->caption(QStringLiteral("批量导入......%1/%2").arg(done).arg(total));
             return m_work->showCount(done, total);
         } };
@@ -426,10 +427,10 @@ void ImportWindow::saveReport()
 }
 
 std::optional<QString> openImportWindow(QWidget *form11, const Settings &settings,
-    const RunVariables &run, const ImportStart &start, ServerLink *serverLink,
+    const RunVariables &run, const ImportStart &start, ServerSession *serverSession,
     Interaction *interaction)
 {
-    ImportWindow window(settings, run, start, serverLink, interaction, form11);
+    ImportWindow window(settings, run, start, serverSession, interaction, form11);
     window.exec();
     if (start.ticked == QuestionType::None || window.importedCount() == 0)
         return std::nullopt;

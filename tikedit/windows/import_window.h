@@ -15,7 +15,7 @@ class ImportWindow;
 }
 class CancellableWork;
 class Interaction;
-class ServerLink;
+class ServerSession;
 struct PaperDocument;
 struct RunVariables;
 struct Settings;
@@ -42,10 +42,11 @@ class ImportWindow : public QDialog
     Q_OBJECT
 
 public:
-    // interaction: the dialogs to use; nullptr for the window's own message boxes. serverLink:
-    // the add-question window's kept server connection, or nullptr for one of its own.
+    // interaction: the dialogs to use; nullptr for the window's own message boxes.
+    // serverSession: the add-question window's kept server session, or nullptr for one-shot
+    // ones.
     ImportWindow(const Settings &settings, const RunVariables &run, const ImportStart &start,
-        ServerLink *serverLink = nullptr, Interaction *interaction = nullptr,
+        ServerSession *serverSession = nullptr, Interaction *interaction = nullptr,
         QWidget *parent = nullptr);
     ~ImportWindow() override;
 
@@ -85,7 +86,7 @@ private:
     const Settings &m_settings;
     const RunVariables &m_run;
     ImportStart m_start;
-    ServerLink *m_serverLink;
+    ServerSession *m_serverSession;
     std::unique_ptr<Interaction> m_ownInteraction;
     Interaction *m_interaction;
     QList<PaperQuestion> m_questions;
@@ -103,5 +104,5 @@ private:
 // shows afterwards: the new highest number of its ticked type, std::nullopt when that did not
 // change.
 std::optional<QString> openImportWindow(QWidget *form11, const Settings &settings,
-    const RunVariables &run, const ImportStart &start, ServerLink *serverLink,
+    const RunVariables &run, const ImportStart &start, ServerSession *serverSession,
     Interaction *interaction);

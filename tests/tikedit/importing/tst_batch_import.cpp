@@ -1,6 +1,6 @@
 #include "authoring/question_rows.h"
-#include "authoring/server_link.h"
 #include "data/query.h"
+#include "data/server_session.h"
 #include "database_rows.h"
 #include "importing/batch_import.h"
 #include "importing/paper_file.h"
@@ -224,8 +224,8 @@ void BatchImportTest::writesPairsOnPostgres()
     Databases db = onEmptiedPostgres();
     QVERIFY(db.ok());
     ImportContext given = context(db.settings);
-    ServerLink link;
-    given.serverLink = &link;
+    ServerSession session;
+    given.serverSession = &session;
     // Pictures in some questions only, every byte value among them.
     QList<ImportItem> items = paper(9);
     const QByteArray jpeg = jpegBytes(16, 16, Qt::blue);
