@@ -92,12 +92,13 @@ bool isDuplicateKey(const QSqlError &error)
 }
 
 // A statement ended by a time-out: PostgreSQL's statement_timeout, SQL Server's lock time-out
-// (1222), the ODBC query time-out (HYT00, "Query timeout expired") and SQLite's busy wait.
+// (1222), the ODBC query time-out (HYT00, "Query timeout expired"; FreeTDS says "Timeout expired"
+// and files it under a failed fetch when it struck while rows streamed) and SQLite's busy wait.
 bool isTimeout(const QSqlError &error)
 {
     static const QLatin1String markers[] = {
         QLatin1String("statement timeout"),
-        QLatin1String("Query timeout expired"),
+        QLatin1String("Timeout expired"),
         QLatin1String("Lock request time out"),
         QLatin1String("HYT00"),
         QLatin1String("database is locked"),
@@ -228,7 +229,9 @@ QString applySessionSetup(
                                              : QStringLiteral("读不到会话设置");
     const qint64 lockTimeout = session.value(0).toLongLong();
     const qint64 textSize = session.value(1).toLongLong();
+    // Read to the end, or FreeTDS cancels what is left: a round trip of its own.
     while (session.next()) { }
+    while (session.nextResult()) { }
     const qint64 wantedLock
         = statementTimeoutSeconds > 0 ? qint64(statementTimeoutSeconds) * 1000 : lockTimeout;
     if (lockTimeout != wantedLock || textSize != kSqlServerTextSize)
