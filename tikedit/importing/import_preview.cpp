@@ -183,8 +183,11 @@ bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString
 
 bool isBlockingWarning(const QString &code)
 {
+    // A formula turned into text is only to be looked at; a formula object left as "[公式]" is a
+    // part missing.
     static const QStringList blocking = { warning::kNoAnswer, warning::kAnswerWithoutOption,
-        warning::kFewOptions, warning::kManyOptions, warning::kManyAnswers, warning::kBadPicture };
+        warning::kFewOptions, warning::kManyOptions, warning::kManyAnswers, warning::kBadPicture,
+        warning::kPictureBudget, warning::kFormulaObject, warning::kAnswerWithoutQuestion };
     return blocking.contains(code);
 }
 

@@ -49,8 +49,8 @@ QImage previewThumbnail(const PaperQuestion &question, QSize bound, int slot = -
 bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString &text);
 
 // Whether a warning means that the question, stored as it stands, would be wrong or lack a
-// part (no answer, an answer the options cannot hold, options or a picture missing): such a
-// question is imported only when the user confirms it.
+// part (no answer, an answer the options cannot hold or the key may have misplaced, options, a
+// picture or a formula missing): such a question is imported only when the user confirms it.
 bool isBlockingWarning(const QString &code);
 
 // The texts of the question's blocking warnings, in order; empty when it has none.
