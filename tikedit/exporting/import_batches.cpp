@@ -265,7 +265,7 @@ QString undoPreviewText(const UndoPlan &plan)
 }
 
 UndoReport undoImportBatch(Connection &local, Connection *server, const UndoPlan &plan,
-    const std::function<void(int done, int total)> &progress, qsizetype pairsPerSet)
+    const std::function<bool(int done, int total)> &progress, qsizetype pairsPerSet)
 {
     UndoReport report;
     const QSet<qint64> serverDeletes(plan.serverDeletes.begin(), plan.serverDeletes.end());
@@ -319,8 +319,12 @@ UndoReport undoImportBatch(Connection &local, Connection *server, const UndoPlan
             return report;
         }
         report.localDeleted += int(localIds.size());
-        if (progress)
-            progress(int(from + set.size()), total);
+        if (progress && !progress(int(from + set.size()), total)
+            && from + set.size() < plan.done.size()) {
+            report.cancelled = true;
+            report.failure = QStringLiteral("撤销已取消。");
+            return report;
+        }
     }
     return report;
 }

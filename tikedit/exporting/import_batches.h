@@ -77,13 +77,15 @@ struct UndoReport
     int serverDeleted = 0;
     int localDeleted = 0;
     QString failure; // empty when every set went through
+    bool cancelled = false; // progress said stop
 };
 
 // Deletes the plan's rows pair by pair in sets: a set's server rows, then its local rows and its
 // record in one local transaction, so a failure half-way leaves every pair whole on one side or
-// gone from both, and planning again finishes the rest. progress(done, total) after each set.
+// gone from both, and planning again finishes the rest. progress(done, total) after each set;
+// false stops there (what is left stays for the next run).
 UndoReport undoImportBatch(Connection &local, Connection *server, const UndoPlan &plan,
-    const std::function<void(int done, int total)> &progress = {},
+    const std::function<bool(int done, int total)> &progress = {},
     qsizetype pairsPerSet = kUndoPairsPerSet);
 
 // The message after taking a batch back: what each side lost, and what each still holds of the
