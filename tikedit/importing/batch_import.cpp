@@ -105,10 +105,14 @@ Result<void> insertLocal(
     return {};
 }
 
+// The bank as 创建 looks it up, so that the import offers 创建 exactly when 创建 would write;
+// "=" on an operand that a legacy ntext column on SQL Server takes too.
 Result<bool> hasBank(Connection &db, const QString &bank)
 {
-    const Result<std::optional<Row>> row
-        = selectFirstRow(db, QStringLiteral("SELECT id FROM alltype WHERE mantype = ?"), { bank });
+    const Result<std::optional<Row>> row = selectFirstRow(db,
+        QStringLiteral("SELECT id FROM alltype WHERE %1 = ?")
+            .arg(textOperand(db.dialect(), QStringLiteral("mantype"))),
+        { bank });
     if (!row)
         return row.error();
     return row->has_value();
