@@ -27,19 +27,6 @@ QString optionLetter(int index)
     return QString(QChar(u'A' + index));
 }
 
-// The format and file extension of a picture's bytes: JPEG as captured, or whatever a file
-// typed by its path held.
-QString pictureExtension(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
-    if (format == "png" || format == "gif" || format == "bmp")
-        return QString::fromLatin1(format);
-    return QStringLiteral("jpeg");
-}
-
 QSize pictureSize(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -191,7 +178,7 @@ void DocxExport::pictureRun(QXmlStreamWriter &xml, const QByteArray &bytes)
 {
     const int index = int(m_pictures.size()) + 1;
     const QString part
-        = QStringLiteral("word/media/image%1.%2").arg(index).arg(pictureExtension(bytes));
+        = QStringLiteral("word/media/image%1.%2").arg(index).arg(pictureSuffix(bytes));
     const QString file = m_dir->filePath(QStringLiteral("image%1").arg(index));
     QFile copy(file);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {

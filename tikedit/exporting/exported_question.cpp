@@ -1,5 +1,8 @@
 #include "exporting/exported_question.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 
 namespace {
@@ -37,6 +40,17 @@ int ExportedQuestion::pictureCount() const
 {
     return int(std::count_if(
         pictures.begin(), pictures.end(), [](const QByteArray &p) { return !p.isEmpty(); }));
+}
+
+QString pictureSuffix(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+    if (format == "png" || format == "gif" || format == "bmp")
+        return QString::fromLatin1(format);
+    return QStringLiteral("jpeg");
 }
 
 QString exportedColumns()

@@ -30,6 +30,10 @@ struct ExportedQuestion
     int pictureCount() const;
 };
 
+// The file suffix of a picture's bytes: "jpeg" for what captures store, else "png", "gif" or
+// "bmp" for a file that was typed by its path and kept as it was.
+QString pictureSuffix(const QByteArray &bytes);
+
 // The timu columns an export reads, in one list for every engine.
 QString exportedColumns();
 

@@ -1,8 +1,5 @@
 #include "exporting/moodle_export.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace {
 
 Error failed(const QSaveFile &file)
@@ -29,14 +26,7 @@ QString html(const QString &text)
 
 QString pictureFileName(const QByteArray &bytes, const QString &stem)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
-    const QString extension = format == "png" || format == "gif" || format == "bmp"
-        ? QString::fromLatin1(format)
-        : QStringLiteral("jpg");
-    return stem + u'.' + extension;
+    return stem + u'.' + pictureSuffix(bytes);
 }
 
 QString letterOf(int index)

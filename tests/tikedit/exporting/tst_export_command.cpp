@@ -150,7 +150,7 @@ void ExportCommandTest::formats()
             QStringList(
                 { "category", "multichoice", "multichoice", "truefalse", "shortanswer", "essay" }));
         const QByteArray xml = fileBytes(path);
-        QVERIFY(xml.contains("@@PLUGINFILE@@/q1.jpg"));
+        QVERIFY(xml.contains("@@PLUGINFILE@@/q1.jpeg"));
         QVERIFY(xml.contains("encoding=\"base64\""));
     }
     if (format == u"gift") {
