@@ -143,22 +143,28 @@ Result<void> DocxExport::begin(const QString &path)
         m_bodyXml.writeEmptyElement(QStringLiteral("w:jc"));
         m_bodyXml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("center"));
         m_bodyXml.writeEndElement();
-        run(m_bodyXml, m_title, true);
+        // 三号 (16 pt), as a paper's title is set.
+        run(m_bodyXml, m_title, true, 32);
         m_bodyXml.writeEndElement();
     }
     return {};
 }
 
-void DocxExport::run(QXmlStreamWriter &xml, const QString &text, bool bold)
+void DocxExport::run(QXmlStreamWriter &xml, const QString &text, bool bold, int halfPoints)
 {
     const QStringList lines = QString(text)
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(u'\r', u'\n')
                                   .split(u'\n');
     xml.writeStartElement(QStringLiteral("w:r"));
-    if (bold) {
+    if (bold || halfPoints > 0) {
         xml.writeStartElement(QStringLiteral("w:rPr"));
-        xml.writeEmptyElement(QStringLiteral("w:b"));
+        if (bold)
+            xml.writeEmptyElement(QStringLiteral("w:b"));
+        if (halfPoints > 0) {
+            xml.writeEmptyElement(QStringLiteral("w:sz"));
+            xml.writeAttribute(QStringLiteral("w:val"), QString::number(halfPoints));
+        }
         xml.writeEndElement();
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -47,7 +47,7 @@ private:
 
     void paragraph(QXmlStreamWriter &xml, const QString &text, const QList<QByteArray> &pictures,
         bool bold = false);
-    void run(QXmlStreamWriter &xml, const QString &text, bool bold);
+    void run(QXmlStreamWriter &xml, const QString &text, bool bold, int halfPoints = 0);
     void pictureRun(QXmlStreamWriter &xml, const QByteArray &bytes);
     Result<void> writeDocument(const QString &path) const;
 
