@@ -2,8 +2,9 @@
 // every row) on PostgreSQL through latency-proxy (10 ms each way, a 20 ms round trip), and
 // prints for each command its time and round trips (the proxy's count of client chunks, the
 // opening of the connection included), the limit (opening a connection and one hand-written
-// statement doing the same work on the same data), and the row-by-row way (every row fetched
-// with its pictures, one statement per row) measured on 500 rows and scaled to the bank.
+// statement doing the same work on the same data; for the delete one statement per table in
+// one round trip), and the row-by-row way (every row fetched with its pictures, one statement
+// per row) measured on 500 rows and scaled to the bank.
 //
 // Needs the QUELVO_PG_* variables of scripts/pg-start and python3; the proxy is taken from
 // LATENCY_PROXY or ../shared/tools/latency-proxy beside the source tree.
@@ -30,6 +31,7 @@ constexpr int kSampleSize = 500;
 const QString kRenumberBank = QStringLiteral("基准题库");
 const QString kCommandDeleteBank = QStringLiteral("基准删除甲");
 const QString kLimitDeleteBank = QStringLiteral("基准删除乙");
+const QString kRowsDeleteBank = QStringLiteral("基准删除丙");
 const QString kSampleDeleteBank = QStringLiteral("基准删除样本");
 
 // count questions of one bank over the five types with the answers editors type, and ids that
@@ -108,7 +110,8 @@ int main(int argc, char **argv)
         return 1;
     Result<Connection> direct = openPg(database, setup->pgAddress);
     bool filled = direct.ok();
-    for (const QString &bank : { kRenumberBank, kCommandDeleteBank, kLimitDeleteBank })
+    for (const QString &bank :
+        { kRenumberBank, kCommandDeleteBank, kLimitDeleteBank, kRowsDeleteBank })
         filled = filled && fillBank(*direct, bank, kBankSize)
             && insertRow(
                 *direct, QStringLiteral("alltype"), { { QStringLiteral("mantype"), bank } });
@@ -147,9 +150,17 @@ int main(int argc, char **argv)
         *setup, connected([](Connection &db) { return rowByRow(db, kRenumberBank, true); }));
     const Measured deletion
         = overTheLink(*setup, command(kCommandDeleteBank, deleteBankAndQuestions));
+    // The delete alone, without the command's preview of what will go.
+    const Measured deleteRowsOnly = overTheLink(*setup, connected([](Connection &db) {
+        return deleteBankRows(db, kRowsDeleteBank, DeletionKind::BankAndQuestions).ok();
+    }));
+    // The anchor: one statement per table in one round trip.
     const Measured deleteLimit = overTheLink(*setup, connected([](Connection &db) {
-        return execute(
-            db, QStringLiteral("DELETE FROM timu WHERE mantype = ?"), { kLimitDeleteBank })
+        return selectRows(db,
+            QStringLiteral("WITH q AS (DELETE FROM timu WHERE mantype = ? RETURNING 1), "
+                           "b AS (DELETE FROM alltype WHERE mantype = ? RETURNING 1) "
+                           "SELECT (SELECT count(*) FROM q), (SELECT count(*) FROM b)"),
+            { kLimitDeleteBank, kLimitDeleteBank })
             .ok();
     }));
     const Measured deleteRows = overTheLink(
@@ -164,16 +175,20 @@ int main(int argc, char **argv)
     out() << "renumber row by row ms (" << kSampleSize
           << " rows scaled): " << ms(renumberRows.seconds * scale) << Qt::endl;
     out() << "delete round trips: " << deletion.roundTrips
-          << ", limit round trips: " << deleteLimit.roundTrips << Qt::endl;
+          << " (opening, the preview of what goes, the delete), the delete alone: "
+          << deleteRowsOnly.roundTrips
+          << ", limit (one statement per table in one round trip) round trips: "
+          << deleteLimit.roundTrips << Qt::endl;
     out() << "delete row by row ms (" << kSampleSize
           << " rows scaled): " << ms(deleteRows.seconds * scale) << Qt::endl;
     out() << "renumber ms: " << ms(renumber.seconds) << Qt::endl;
     out() << "renumber round trips: " << renumber.roundTrips << Qt::endl;
     out() << "renumber limit ms: " << ms(renumberLimit.seconds) << Qt::endl;
     out() << "delete ms: " << ms(deletion.seconds) << Qt::endl;
+    out() << "delete alone ms: " << ms(deleteRowsOnly.seconds) << Qt::endl;
     out() << "delete limit ms: " << ms(deleteLimit.seconds) << Qt::endl;
-    return renumber.ok && renumberLimit.ok && renumberRows.ok && deletion.ok && deleteLimit.ok
-            && deleteRows.ok
+    return renumber.ok && renumberLimit.ok && renumberRows.ok && deletion.ok && deleteRowsOnly.ok
+            && deleteLimit.ok && deleteRows.ok
         ? 0
         : 1;
 }

@@ -130,6 +130,7 @@ Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKin
 {
     const QString pattern = escapeLike(bank);
     const QString questions = QStringLiteral("DELETE FROM timu WHERE ") + bankMatch();
+    const QString banks = QStringLiteral("DELETE FROM alltype WHERE ") + bankMatch();
     if (kind == DeletionKind::QuestionsOnly) {
         // One statement is all or nothing by itself: no commit round trip.
         const Result<int> deleted = execute(db, questions, { pattern });
@@ -137,14 +138,39 @@ Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKin
             return deleted.error();
         return BankRows { qMax(0, *deleted), 0 };
     }
+    // A server gets both tables in one round trip, all or nothing: PostgreSQL as one statement
+    // of two data-modifying parts, SQL Server as one batch with its own transaction that rethrows
+    // any error after rolling back.
+    std::optional<QString> oneTrip;
+    if (db.dialect() == Dialect::PostgreSql)
+        oneTrip = QStringLiteral("WITH q AS (") + questions
+            + QStringLiteral(" RETURNING 1), b AS (") + banks
+            + QStringLiteral(" RETURNING 1) SELECT (SELECT count(*) FROM q), (SELECT count(*) "
+                             "FROM b)");
+    else if (db.dialect() == Dialect::SqlServer)
+        oneTrip
+            = QStringLiteral("DECLARE @questions int, @banks int; BEGIN TRY BEGIN TRANSACTION; ")
+            + questions + QStringLiteral("; SET @questions = @@ROWCOUNT; ") + banks
+            + QStringLiteral("; SET @banks = @@ROWCOUNT; COMMIT TRANSACTION; END TRY BEGIN CATCH "
+                             "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; THROW; END CATCH; "
+                             "SELECT @questions, @banks;");
+    if (oneTrip) {
+        const Result<QList<Row>> counts = runReturningRows(db, *oneTrip, { pattern, pattern });
+        if (!counts)
+            return counts.error();
+        if (counts->isEmpty())
+            return BankRows {};
+        const Row &row = counts->first();
+        return BankRows { row.value(0).toLongLong(), row.value(1).toLongLong() };
+    }
+    // The local database is a file on this machine: a transaction costs no round trip there.
     Result<Transaction> transaction = Transaction::begin(db);
     if (!transaction)
         return transaction.error();
     const Result<int> deletedQuestions = execute(db, questions, { pattern });
     if (!deletedQuestions)
         return deletedQuestions.error();
-    const Result<int> deletedBanks
-        = execute(db, QStringLiteral("DELETE FROM alltype WHERE ") + bankMatch(), { pattern });
+    const Result<int> deletedBanks = execute(db, banks, { pattern });
     if (!deletedBanks)
         return deletedBanks.error();
     if (Result<void> committed = transaction->commit(); !committed)

@@ -23,8 +23,9 @@ struct BankRows
 // What a deletion would remove from one database, counted by one query without fetching rows.
 Result<BankRows> countBankRows(Connection &db, const QString &bank, DeletionKind kind);
 
-// Deletes the bank's rows, all or nothing (one DELETE per table, two in one transaction). Returns
-// the affected counts the database reports.
+// Deletes the bank's rows, all or nothing: one DELETE per table, both in one round trip on a
+// server (PostgreSQL, SQL Server), in one transaction on the local database. Returns the
+// affected counts the database reports.
 Result<BankRows> deleteBankRows(Connection &db, const QString &bank, DeletionKind kind);
 
 // Command2 "删除选定题库及题目" of Form11 and Form14. After the bank check, the connections
