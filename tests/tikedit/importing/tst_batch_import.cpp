@@ -95,7 +95,9 @@ private slots:
     void localFailureWithdrawsTheBatchOnly();
     void localFailureWithdrawsTheBatchOnlyOnPostgres();
     void cancelStopsBetweenBatches();
-    void serverThatCannotBeReachedWritesNothing();
+    void serverFailureBeforeTheFirstBatchWritesNothing_data();
+    void serverFailureBeforeTheFirstBatchWritesNothing();
+    void serverRefusingABatchStopsThere();
     void localOnlySessionChecksTheLocalDatabase();
     void missingBankWritesNothing_data();
     void missingBankWritesNothing();
@@ -332,17 +334,59 @@ void BatchImportTest::cancelStopsBetweenBatches()
     QVERIFY(importReportText(paper(10), report).contains(QStringLiteral("取消")));
 }
 
-void BatchImportTest::serverThatCannotBeReachedWritesNothing()
+void BatchImportTest::serverFailureBeforeTheFirstBatchWritesNothing_data()
 {
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no server") << QString() << QStringLiteral("连接【服务器】出错");
+    QTest::newRow("duplicate check refused")
+        << QStringLiteral("DROP TABLE timu") << QStringLiteral("查重时【服务器】出错");
+    QTest::newRow("bank look-up refused")
+        << QStringLiteral("DROP TABLE alltype") << QStringLiteral("在【服务器】查找题库出错");
+}
+
+void BatchImportTest::serverFailureBeforeTheFirstBatchWritesNothing()
+{
+    QFETCH(QString, breakage);
+    QFETCH(QString, said);
     Settings settings = m_home->settings();
     settings.websiteUrl = kRefusingWebsite;
     Result<Connection> local = m_home->openLocal();
     QVERIFY(local.ok());
-    // No server file for this address: the connection fails before anything is written.
+    if (!breakage.isEmpty()) {
+        Databases db = onSqlite();
+        QVERIFY(db.ok());
+        QVERIFY(execute(*db.server, breakage).ok());
+    }
     const ImportReport report = importQuestions(paper(3), request(), context(settings));
     QCOMPARE(report.count(ImportFate::Failed), 4);
-    QVERIFY(report.failure.contains(QStringLiteral("连接【服务器】出错")));
+    QVERIFY2(report.failure.contains(said), qPrintable(report.failure));
+    QVERIFY(report.failure.endsWith(QStringLiteral("没有导入任何题目")));
     QCOMPARE(localRows(*local).size(), 0);
+}
+
+// The server refuses the second batch: the import stops there, the first batch stays in both
+// databases, and the numbers the refused batch took are free again.
+void BatchImportTest::serverRefusingABatchStopsThere()
+{
+    Databases db = onSqlite();
+    QVERIFY(db.ok());
+    QVERIFY(execute(*db.server,
+        QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON timu WHEN NEW.QUESTION LIKE '第6题%' "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"))
+                .ok());
+    const ImportReport report = importQuestions(paper(10), request(), context(db.settings));
+    QList<ImportFate> expected(11, ImportFate::Cancelled);
+    for (int i = 0; i < 4; ++i)
+        expected[i] = ImportFate::Imported;
+    for (int i = 4; i < 8; ++i)
+        expected[i] = ImportFate::Failed;
+    QCOMPARE(fates(report), expected);
+    QVERIFY(report.failure.contains(QStringLiteral("写入【服务器】出错")));
+    QVERIFY(report.failure.contains(QStringLiteral("disk full")));
+    checkPairs(*db.server, *db.local, 4);
+    QCOMPARE(report.lastNumbers.value(QStringLiteral("单选题")), 11);
 }
 
 void BatchImportTest::localOnlySessionChecksTheLocalDatabase()
