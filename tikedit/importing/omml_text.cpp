@@ -62,10 +62,11 @@ std::unique_ptr<Node> readNode(QXmlStreamReader &xml)
     return node;
 }
 
-const QString kSuperFrom = QStringLiteral("0123456789+-−=()ni");
-const QString kSuperTo = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁻⁼⁽⁾ⁿⁱ");
-const QString kSubFrom = QStringLiteral("0123456789+-−=()aeoxhklmnpst");
-const QString kSubTo = QStringLiteral("₀₁₂₃₄₅₆₇₈₉₊₋₋₌₍₎ₐₑₒₓₕₖₗₘₙₚₛₜ");
+// The full-width signs of Chinese typing have the same raised and lowered forms.
+const QString kSuperFrom = QStringLiteral("0123456789+-−=()ni＋－");
+const QString kSuperTo = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁻⁼⁽⁾ⁿⁱ⁺⁻");
+const QString kSubFrom = QStringLiteral("0123456789+-−=()aeoxhklmnpst＋－");
+const QString kSubTo = QStringLiteral("₀₁₂₃₄₅₆₇₈₉₊₋₋₌₍₎ₐₑₒₓₕₖₗₘₙₚₛₜ₊₋");
 
 std::optional<QString> mapped(const QString &text, const QString &from, const QString &to)
 {
@@ -127,6 +128,7 @@ QString script(const QString &text, bool super)
 }
 
 QString render(const Node *node);
+QString matrixRows(const Node *node);
 
 QString renderChildren(const Node *node)
 {
@@ -164,13 +166,18 @@ QString delimited(const Node *node)
     const QString separator = node->property(u"dPr", u"sepChr").value_or(QStringLiteral("|"));
     QStringList parts;
     for (const auto &c : node->children) {
-        if (c->name == u"e")
+        if (c->name != u"e")
+            continue;
+        // A matrix in brackets is written once with them: "[1, 2; 3, 4]".
+        if (c->children.size() == 1 && c->children.front()->name == u"m")
+            parts << matrixRows(c->children.front().get());
+        else
             parts << renderChildren(c.get());
     }
     return open + parts.join(separator) + close;
 }
 
-QString matrix(const Node *node)
+QString matrixRows(const Node *node)
 {
     QStringList rows;
     for (const auto &row : node->children) {
@@ -183,7 +190,12 @@ QString matrix(const Node *node)
         }
         rows << cells.join(QStringLiteral(", "));
     }
-    return u'[' + rows.join(QStringLiteral("; ")) + u']';
+    return rows.join(QStringLiteral("; "));
+}
+
+QString matrix(const Node *node)
+{
+    return u'[' + matrixRows(node) + u']';
 }
 
 QString radical(const Node *node)

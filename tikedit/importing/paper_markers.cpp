@@ -487,8 +487,10 @@ std::optional<Heading> headingOf(QStringView folded)
     if (prefix.length == 0 && (name.size() > 10 || name.size() * 3 < rest.size() - 40))
         return std::nullopt;
     for (const TypeWord &entry : kTypeWords) {
+        // "常识判断" and "判断推理" name parts of choice questions: a type word stands first,
+        // or a little later in a name of a question type ("基础选择题").
         const qsizetype at = name.indexOf(entry.word);
-        if (at < 0 || at > 4)
+        if (at < 0 || at > 4 || (at > 0 && !name.endsWith(u'题')))
             continue;
         const qsizetype end = at + entry.word.size();
         // "选择题", "选择", "单项选择（共10题）", "阅读下列材料" is no heading of 材料.
@@ -497,10 +499,16 @@ std::optional<Heading> headingOf(QStringView folded)
             && !tail.startsWith(u"说明") && !tail.startsWith(u"与") && !tail.startsWith(u"和")
             && tail.size() > 2)
             continue;
+        // Without a prefix the name is all there is, or a name of a question type ("选择题")
+        // before its notes; "材料：2023年……" is a question's material.
+        if (prefix.length == 0 && name.size() < rest.trimmed().size() && !tail.startsWith(u'题'))
+            continue;
         if (prefix.length == 0 && rest.size() > 60 && !rest.sliced(name.size()).startsWith(u'('))
             continue;
         return Heading { entry.kind, entry.type, prefix.length > 0 ? prefix.rank : 3 };
     }
+    if (prefix.length > 0 && rest.trimmed().isEmpty())
+        return Heading { Heading::Other, {}, prefix.rank }; // "第一部分" alone
     if (prefix.length > 0 && !rest.isEmpty() && name.size() <= 16 && !questionNumberAt(rest)
         && !answerTokenAt(rest).has_value())
         return Heading { Heading::Other, {}, prefix.rank };
@@ -517,9 +525,14 @@ std::optional<Heading> headingOf(QStringView folded)
 
 bool isBareAnswerTitle(QStringView folded)
 {
-    const QStringView line = folded.trimmed();
-    const qsizetype title = answerTitleLength(line);
-    return title > 0 && title == line.size();
+    // Only the plain words: "九年级历史参考答案" is always a section's title.
+    QStringView line = folded.trimmed();
+    if (line.endsWith(u':'))
+        line.chop(1);
+    if ((line.startsWith(u'【') && line.endsWith(u'】'))
+        || (line.startsWith(u'[') && line.endsWith(u']')))
+        line = line.sliced(1, line.size() - 2);
+    return kAnswerWords.contains(line.trimmed().toString());
 }
 
 qsizetype answerTitlePrefixLength(QStringView folded)

@@ -142,16 +142,16 @@ private:
     static QString recognisable(const QString &line)
     {
         QString folded = foldWidth(line);
-        qsizetype at = 0;
-        while (at < line.size() && line[at].isSpace())
-            ++at;
-        const qsizetype digits = at;
-        while (at < line.size()
-            && ((line[at] >= u'0' && line[at] <= u'9')
-                || (line[at].unicode() >= 0xFF10 && line[at].unicode() <= 0xFF19)))
-            ++at;
-        if (at > digits && at < line.size() && line[at] == QChar(0xFF0E))
-            folded[at] = u'、';
+        for (qsizetype at = 0; at < line.size(); ++at) {
+            if (line[at] != QChar(0xFF0E) || at == 0 || !folded[at - 1].isDigit())
+                continue;
+            qsizetype digits = at;
+            while (digits > 0 && folded[digits - 1].isDigit())
+                --digits;
+            // At the start, after a blank or a section's "一、": a number that opens an entry.
+            if (digits == 0 || folded[digits - 1].isSpace() || folded[digits - 1] == u'、')
+                folded[at] = u'、';
+        }
         return folded;
     }
 
@@ -161,10 +161,10 @@ private:
         const QString &folded = m_folded[i];
         if (folded.trimmed().isEmpty())
             return 0;
-        if (i + 1 < m_folded.size() && folded.contains(u'\t') && m_folded[i + 1].contains(u'\t')) {
-            if (const auto entries = answerSheetRows(folded, m_folded[i + 1])) {
+        if (const int below = nextContent(i); below > 0 && folded.contains(u'\t')) {
+            if (const auto entries = answerSheetRows(folded, m_folded[below])) {
                 takeSheet(*entries);
-                return 1;
+                return below - i;
             }
         }
         if (const std::optional<Heading> heading = headingOf(folded)) {
@@ -199,6 +199,16 @@ private:
         if (m_draft)
             readContent(i, 0, true);
         return 0;
+    }
+
+    // The next line after i that is neither noise (a table's rule) nor empty; -1 when none.
+    int nextContent(int i) const
+    {
+        for (int next = i + 1; next < m_folded.size(); ++next) {
+            if (!m_noise[next] && !m_folded[next].trimmed().isEmpty())
+                return next;
+        }
+        return -1;
     }
 
     void takeSheet(const QList<SheetEntry> &entries)
@@ -241,9 +251,10 @@ private:
             const QString &line = m_folded[next];
             if (line.trimmed().isEmpty() || m_noise[next])
                 continue;
-            const bool table = next + 1 < m_folded.size()
-                && answerSheetRows(line, m_folded[next + 1]).has_value();
-            return !table && !questionNumberAt(line) && !answerSheetLine(line, 1)
+            const int below = nextContent(next);
+            const bool table = below > 0 && answerSheetRows(line, m_folded[below]).has_value();
+            const QStringView rest = QStringView(line).sliced(sectionPrefixAt(line));
+            return !table && !questionNumberAt(rest) && !answerSheetLine(rest, 1)
                 && !headingOf(line);
         }
         return false;
@@ -335,9 +346,10 @@ private:
         const QString &folded = m_folded[i];
         const QString &line = m_lines[i];
         const QString digits = QString::number(next);
-        for (qsizetype at = folded.indexOf(digits, from); at > from;
+        for (qsizetype at = folded.indexOf(digits, from + 1); at > from;
              at = folded.indexOf(digits, at + 1)) {
-            if (!isBlankOrSeparator(folded[at - 1]))
+            if (!isBlankOrSeparator(folded[at - 1])
+                || (at + digits.size() < folded.size() && folded[at + digits.size()].isDigit()))
                 continue;
             const qsizetype mark = at + digits.size();
             if (mark >= folded.size())
@@ -471,6 +483,7 @@ private:
     {
         Text result;
         QStringList lines;
+        QList<bool> whole; // the piece is a whole line, whose indentation may mean something
         for (const Piece &piece : pieces) {
             const QString &line = m_lines[piece.line];
             int picture = m_firstPicture[piece.line]
@@ -481,39 +494,46 @@ private:
                     result.pictures << picture++;
             }
             part.remove(kPicturePlace);
-            // A program's lines keep their indentation; only the line's end is trimmed here.
             while (!part.isEmpty() && part.back().isSpace())
                 part.chop(1);
-            if (piece.from > 0 || lines.isEmpty())
+            const bool lineStart = piece.from == 0;
+            if (!lineStart)
                 part = part.trimmed();
-            if (!part.trimmed().isEmpty())
+            if (!part.trimmed().isEmpty()) {
                 lines << part;
+                whole << lineStart;
+            }
         }
-        result.text = dedented(lines).join(kCrLf);
+        result.text = dedented(lines, whole).join(kCrLf);
         return result;
     }
 
-    // The lines after the first lose the indentation they all share (a copy from a PDF indents
-    // every line), and keep what is their own (a program's blocks).
-    static QStringList dedented(QStringList lines)
+    // Whole lines lose the indentation they all share (a copy from a PDF indents every line)
+    // and keep what is their own: a program's blocks.
+    static QStringList dedented(QStringList lines, const QList<bool> &whole)
     {
+        const auto indentation = [](const QString &line) {
+            qsizetype blanks = 0;
+            while (blanks < line.size() && line[blanks].isSpace())
+                ++blanks;
+            return blanks;
+        };
         qsizetype common = -1;
-        for (qsizetype l = 1; l < lines.size(); ++l) {
-            qsizetype blanks = 0;
-            while (blanks < lines[l].size() && lines[l][blanks].isSpace())
-                ++blanks;
-            common = common < 0 ? blanks : qMin(common, blanks);
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            if (whole[l])
+                common = common < 0 ? indentation(lines[l]) : qMin(common, indentation(lines[l]));
         }
-        for (qsizetype l = 1; l < lines.size() && common > 0; ++l)
-            lines[l].remove(0, common);
-        // A full-width blank never indents a program: it pads Chinese text.
-        for (qsizetype l = 1; l < lines.size(); ++l) {
-            qsizetype blanks = 0;
-            while (blanks < lines[l].size() && lines[l][blanks].isSpace())
-                ++blanks;
-            if (QStringView(lines[l]).first(blanks).contains(QChar(0x3000)))
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            if (!whole[l])
+                continue;
+            lines[l].remove(0, qMax<qsizetype>(common, 0));
+            // A full-width blank never indents a program: it pads Chinese text.
+            if (QStringView(lines[l]).first(indentation(lines[l])).contains(QChar(0x3000)))
                 lines[l] = lines[l].trimmed();
         }
+        // The text's outer blanks go: its first line starts at its first character.
+        if (!lines.isEmpty())
+            lines.first() = lines.first().trimmed();
         return lines;
     }
 
