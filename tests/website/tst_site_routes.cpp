@@ -66,9 +66,11 @@ private slots:
     void loginAnswersWithItsTokens();
     void confRowDecidesServiceAndAdmins_data();
     void confRowDecidesServiceAndAdmins();
+    void confRowOfNullsIsOpenWithNoAdmins();
     void iniClosesTheServiceBeforeAccountChecks();
     void onlyWhatNeedsTheDatabaseWaitsForIt();
     void downDatabaseGivesAReadableLoginFailure();
+    void aLoginThatWaitedItsBoundForAWorkerIsToldAtOnce();
     void unknownPagesAndGarbageQueriesDoNotHurt();
 
 private:
@@ -226,6 +228,21 @@ void TestSiteRoutes::confRowDecidesServiceAndAdmins()
         reply);
 }
 
+void TestSiteRoutes::confRowOfNullsIsOpenWithNoAdmins()
+{
+    // A conf row whose every column is NULL still is the row: its empty adminlist wins over the
+    // INI file's.
+    auto connection = Connection::open(QStringLiteral("sqlite:") + serverFile());
+    QVERIFY(connection.ok());
+    QVERIFY(execute(*connection, QStringLiteral("insert into conf (ver) values (NULL)")).ok());
+    const SiteConfig site = config();
+    SiteRoutes routes(site);
+    SiteDatabase database(site);
+    QCOMPARE(answer(routes, database, QStringLiteral("/ag2/login.asp"),
+                 loginQuery(kUser, md5(kPassword, 32), currentKeyid())),
+        QStringLiteral("loginok[ser1:10.0.0.1,1433][ser2:10.0.0.2,1433][nowver:3.1]"));
+}
+
 void TestSiteRoutes::iniClosesTheServiceBeforeAccountChecks()
 {
     SiteConfig site = config();
@@ -271,6 +288,22 @@ void TestSiteRoutes::downDatabaseGivesAReadableLoginFailure()
     QCOMPARE(reply, QStringLiteral("login【网站暂时无法连接题库服务器】请稍后再试。"));
     QCOMPARE(answer(routes, database, QStringLiteral("/ag2/login.asp"), query), reply);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing/ag2.sqlite"))));
+}
+
+void TestSiteRoutes::aLoginThatWaitedItsBoundForAWorkerIsToldAtOnce()
+{
+    // Every worker held up by a database that does not answer: a login queued behind them for
+    // the whole bound gets its answer instead of a second wait.
+    SiteConfig site = config();
+    site.statementTimeoutSeconds = 1;
+    SiteRoutes routes(site);
+    SiteDatabase database(site);
+    const RouteOutcome outcome = routes.route(
+        QStringLiteral("/ag2/login.asp"), loginQuery(kUser, md5(kPassword, 32), currentKeyid()));
+    QVERIFY(!outcome.reply);
+    QTest::qSleep(1100);
+    QCOMPARE(QString::fromUtf8(outcome.databaseWork(database).body),
+        QStringLiteral("login【网站暂时无法连接题库服务器】请稍后再试。"));
 }
 
 void TestSiteRoutes::unknownPagesAndGarbageQueriesDoNotHurt()
