@@ -47,7 +47,9 @@
 // ";Timeout=<statement_timeout_seconds>" unless it sets Timeout.
 // PostgreSQL through psqlODBC:
 //   odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};PWD={pwd};
-//   DATABASE=ag2;ByteaAsLongVarBinary=1
+//   DATABASE=ag2;ByteaAsLongVarBinary=1;UseServerSidePrepare=0;Protocol=7.4-1
+// (bytea read as bytes; one round trip a statement; "-1": a failed statement fails its
+// transaction instead of psqlODBC wrapping every statement in SAVEPOINT/RELEASE)
 // A demo with SQLite files standing in for servers: sqlite:{home}/servers/ag2-{host}-{port}.sqlite
 struct Settings
 {

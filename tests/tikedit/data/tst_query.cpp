@@ -389,6 +389,26 @@ private slots:
         QCOMPARE(rows->first().text("mantype"), QStringLiteral("kept"));
     }
 
+    // Our PostgreSQL templates switch psqlODBC's statement-level rollback off (no SAVEPOINT
+    // around every statement): a failed statement then fails its transaction, and nothing written
+    // before it in that transaction stays; the connection goes on working.
+    void failedStatementLeavesNothingOfItsTransaction_data() { addEngines(); }
+    void failedStatementLeavesNothingOfItsTransaction()
+    {
+        OPEN_ENGINE(db);
+        {
+            Result<Transaction> transaction = Transaction::begin(*db);
+            QVERIFY(transaction.ok());
+            QVERIFY(insertRow(*db, "alltype", { { "mantype", "before the failure" } }).ok());
+            QVERIFY(!execute(*db, "INSERT INTO alltype (no_such_column) VALUES (?)", { 1 }).ok());
+        }
+        QVERIFY(insertRow(*db, "alltype", { { "mantype", "afterwards" } }).ok());
+        const Result<QList<Row>> rows = selectRows(*db, "SELECT mantype FROM alltype");
+        QVERIFY2(rows.ok(), qPrintable(errorText(rows)));
+        QCOMPARE(rows->size(), 1);
+        QCOMPARE(rows->first().text("mantype"), QStringLiteral("afterwards"));
+    }
+
     void readsStopAndReportEmptyResults_data() { addEngines(); }
     void readsStopAndReportEmptyResults()
     {

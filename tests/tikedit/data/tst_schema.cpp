@@ -3,6 +3,7 @@
 #include "data_model_columns.h"
 #include "sqlite_home_fixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -83,6 +84,19 @@ private slots:
         QCOMPARE(sql.count(QStringLiteral("IDENTITY(1,1) PRIMARY KEY")), 2);
         // Every statement guards itself, so the script can run on a database that has the tables.
         for (const QString &statement : splitSqlStatements(sql))
+            QVERIFY2(statement.startsWith(QLatin1String("IF ")), qPrintable(statement));
+    }
+
+    // The tests' legacy schema (ntext, image, a trigger) holds the same tables and columns.
+    void legacySqlServerSchemaMirrorsTheCurrentOne()
+    {
+        QFile file(QStringLiteral(QUELVO_SOURCE_DIR "/tikedit/data/schema/sqlserver-legacy.sql"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString legacy = QString::fromUtf8(file.readAll());
+        QCOMPARE(tablesOf(legacy), tablesOf(schemaSql(Dialect::SqlServer)));
+        QVERIFY(!legacy.contains(QLatin1String("nvarchar")));
+        QVERIFY(!legacy.contains(QLatin1String("varbinary")));
+        for (const QString &statement : splitSqlStatements(legacy))
             QVERIFY2(statement.startsWith(QLatin1String("IF ")), qPrintable(statement));
     }
 

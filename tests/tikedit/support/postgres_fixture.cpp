@@ -4,7 +4,9 @@
 #include "data/schema.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -13,13 +15,28 @@ QString variable(const char *name)
     return qEnvironmentVariable(name).trimmed();
 }
 
-// As every PostgreSQL template of ours: bytea read as bytes, and one round trip a statement.
+// As every PostgreSQL template of ours: bytea read as bytes, one round trip a statement, and no
+// SAVEPOINT around every statement ("-1": a failed statement fails its transaction).
 const QString kTemplate = QStringLiteral(
     "odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};PWD={pwd};"
-    "DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0");
+    "DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0;Protocol=7.4-1");
+
+bool sqlServer()
+{
+    return !variable("QUELVO_MSSQL_TEMPLATE").isEmpty();
+}
+
+// The SQL Server template with its database filled in; it holds its own address and login.
+QString sqlServerTemplate(const QString &database)
+{
+    QString filled = variable("QUELVO_MSSQL_TEMPLATE");
+    return filled.replace(QLatin1String("{database}"), database);
+}
 
 QString filledTemplate(const QString &database)
 {
+    if (sqlServer())
+        return sqlServerTemplate(database);
     TemplateValues values;
     values.address = variable("QUELVO_PG_HOST") + QLatin1Char(',') + variable("QUELVO_PG_PORT");
     values.uid = variable("QUELVO_PG_USER");
@@ -31,7 +48,41 @@ Result<Connection> openAdmin()
 {
     OpenOptions options;
     options.timeoutSeconds = 5;
-    return Connection::open(filledTemplate(QStringLiteral("postgres")), options);
+    return Connection::open(
+        filledTemplate(sqlServer() ? QStringLiteral("master") : QStringLiteral("postgres")),
+        options);
+}
+
+QString createDatabaseStatement(const QString &name)
+{
+    if (!sqlServer())
+        return QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name);
+    const QString collation = variable("QUELVO_MSSQL_COLLATION");
+    static const QRegularExpression collationName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return collation.isEmpty() || !collationName.match(collation).hasMatch()
+        ? QStringLiteral("CREATE DATABASE %1").arg(name)
+        : QStringLiteral("CREATE DATABASE %1 COLLATE %2").arg(name, collation);
+}
+
+QString dropDatabaseStatement(const QString &name)
+{
+    return sqlServer()
+        ? QStringLiteral("IF DB_ID('%1') IS NOT NULL BEGIN ALTER DATABASE %1 SET SINGLE_USER WITH "
+                         "ROLLBACK IMMEDIATE; DROP DATABASE %1 END")
+              .arg(name)
+        : QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name);
+}
+
+// The schema the test database gets: the engine's own, or on SQL Server with
+// QUELVO_MSSQL_SCHEMA=legacy the ntext/image schema of installations older than us.
+Result<void> applyTestSchema(Connection &db)
+{
+    if (!PostgresFixture::legacySchema())
+        return applySchema(db);
+    QFile legacy(QStringLiteral(QUELVO_SOURCE_DIR "/tikedit/data/schema/sqlserver-legacy.sql"));
+    if (!legacy.open(QIODevice::ReadOnly))
+        return Error { kErrorUnknown, QStringLiteral("cannot read ") + legacy.fileName() };
+    return applySchema(db, QString::fromUtf8(legacy.readAll()));
 }
 
 } // namespace
@@ -41,9 +92,8 @@ PostgresFixture::~PostgresFixture()
     if (m_database.isEmpty())
         return;
     Result<Connection> admin = openAdmin();
-    const Result<int> dropped = admin
-        ? execute(*admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database))
-        : Result<int>(admin.error());
+    const Result<int> dropped
+        = admin ? execute(*admin, dropDatabaseStatement(m_database)) : Result<int>(admin.error());
     // Past the test's end nothing can fail it; the warning tells who must clean the server.
     if (!dropped)
         qWarning("test database %s is left on the server: %s", qPrintable(m_database),
@@ -52,6 +102,8 @@ PostgresFixture::~PostgresFixture()
 
 bool PostgresFixture::configured()
 {
+    if (sqlServer())
+        return true;
     return !variable("QUELVO_PG_HOST").isEmpty() && !variable("QUELVO_PG_PORT").isEmpty()
         && !variable("QUELVO_PG_USER").isEmpty();
 }
@@ -59,6 +111,16 @@ bool PostgresFixture::configured()
 bool PostgresFixture::mustRun()
 {
     return qEnvironmentVariable("CI") == QLatin1String("true") || configured();
+}
+
+bool PostgresFixture::isSqlServer()
+{
+    return sqlServer();
+}
+
+bool PostgresFixture::legacySchema()
+{
+    return sqlServer() && variable("QUELVO_MSSQL_SCHEMA") == QLatin1String("legacy");
 }
 
 bool PostgresFixture::create(QString *reason)
@@ -69,23 +131,19 @@ bool PostgresFixture::create(QString *reason)
             m_failure = QStringLiteral("PostgreSQL not configured (QUELVO_PG_HOST, "
                                        "QUELVO_PG_PORT, QUELVO_PG_USER, QUELVO_PG_PASSWORD)");
         } else if (Result<Connection> admin = openAdmin(); !admin) {
-            m_failure = QStringLiteral("cannot reach PostgreSQL: ") + admin.error().message;
+            m_failure = QStringLiteral("cannot reach the server: ") + admin.error().message;
         } else {
             // Unquoted and lower case, so the name needs no quoting anywhere.
             const QString name
                 = QStringLiteral("quelvo_test_%1_%2")
                       .arg(QCoreApplication::applicationPid())
                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            if (Result<int> made = execute(*admin,
-                    QStringLiteral("CREATE DATABASE %1 ENCODING "
-                                   "'UTF8' TEMPLATE template0")
-                        .arg(name));
-                !made) {
+            if (Result<int> made = execute(*admin, createDatabaseStatement(name)); !made) {
                 m_failure = QStringLiteral("CREATE DATABASE failed: ") + made.error().message;
             } else {
                 m_database = name;
                 Result<Connection> db = open();
-                Result<void> schema = db ? applySchema(*db) : Result<void>(db.error());
+                Result<void> schema = db ? applyTestSchema(*db) : Result<void>(db.error());
                 if (!schema) {
                     m_failure = QStringLiteral("schema failed: ") + schema.error().message;
                 }
@@ -99,20 +157,28 @@ bool PostgresFixture::create(QString *reason)
 
 QString PostgresFixture::address() const
 {
+    if (sqlServer()) {
+        // SERVER=host,port of the template, as a server box would hold it.
+        static const QRegularExpression server(QStringLiteral("(?:^|;)\\s*SERVER\\s*=\\s*([^;]+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        return server.match(variable("QUELVO_MSSQL_TEMPLATE")).captured(1).trimmed();
+    }
     return variable("QUELVO_PG_HOST") + QLatin1Char(',') + variable("QUELVO_PG_PORT");
 }
 
 QString PostgresFixture::serverTemplate() const
 {
-    return kTemplate.arg(m_database);
+    return sqlServer() ? sqlServerTemplate(m_database) : kTemplate.arg(m_database);
 }
 
 Settings PostgresFixture::settings(const QString &homeFolder) const
 {
     Settings settings = loadSettings(homeFolder);
     settings.serverTemplate = serverTemplate();
-    settings.serverLogin = variable("QUELVO_PG_USER");
-    settings.serverPassword = qEnvironmentVariable("QUELVO_PG_PASSWORD");
+    if (!sqlServer()) {
+        settings.serverLogin = variable("QUELVO_PG_USER");
+        settings.serverPassword = qEnvironmentVariable("QUELVO_PG_PASSWORD");
+    }
     return settings;
 }
 

@@ -7,11 +7,15 @@
 #include <QString>
 #include <QTest>
 
-// A throwaway PostgreSQL database for one test program, reached through psqlODBC as Tikedit
-// reaches a server. The server comes from QUELVO_PG_HOST, QUELVO_PG_PORT, QUELVO_PG_USER and
-// QUELVO_PG_PASSWORD (scripts/pg-start prints them); the user must be allowed to CREATE
-// DATABASE. create() makes a uniquely named database and applies the PostgreSQL schema; the
-// destructor drops it (forcibly, so open connections do not keep it alive).
+// A throwaway server database for one test program, reached through ODBC as Tikedit reaches a
+// server. PostgreSQL through psqlODBC comes from QUELVO_PG_HOST, QUELVO_PG_PORT, QUELVO_PG_USER
+// and QUELVO_PG_PASSWORD (scripts/pg-start prints them). With QUELVO_MSSQL_TEMPLATE set
+// (scripts/mssql-start prints it: an "odbc:" connection string with its address and login and
+// "DATABASE={database}") every test using the fixture runs against SQL Server instead: the
+// database is made with QUELVO_MSSQL_COLLATION when set, and gets the legacy ntext/image schema
+// (tikedit/data/schema/sqlserver-legacy.sql) when QUELVO_MSSQL_SCHEMA=legacy. The user must be
+// allowed to CREATE DATABASE. create() makes a uniquely named database and applies the schema;
+// the destructor drops it (forcibly, so open connections do not keep it alive).
 //
 //     PostgresFixture m_pg;                        // member of the test class
 //     void someTest() {
@@ -30,6 +34,10 @@ public:
     static bool configured();
     // True when a missing PostgreSQL is a failure: in CI or when the variables are set.
     static bool mustRun();
+    // True when the server is SQL Server (QUELVO_MSSQL_TEMPLATE set), and when it has the
+    // legacy ntext/image schema.
+    static bool isSqlServer();
+    static bool legacySchema();
 
     // Creates the database with the schema on the first call; later calls repeat the outcome.
     bool create(QString *reason = nullptr);
