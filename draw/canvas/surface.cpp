@@ -299,8 +299,8 @@ void Surface::paintPicture(const QImage &picture, QPointF at, QSizeF size, const
 
 QRect Surface::floodFill(QPoint seed, const QColor &border, const QColor &fill)
 {
-    const QRect area = borderFill(
-        m_image, seed, border.rgb(), fill.rgb(), [this](const QRect &run) { aboutToWrite(run); });
+    const QRect area = borderFill(m_image, seed, border.rgb(), fill.rgb(), UndoHistory::kTileSide,
+        [this](const QRect &tile) { aboutToWrite(tile); });
     touched(area);
     return area;
 }
