@@ -49,7 +49,7 @@ QVariant wirePicture(const QByteArray &bytes, Dialect dialect)
     if (dialect != Dialect::PostgreSql)
         return bytes;
     if (bytes.isNull())
-        return QVariant(QMetaType::fromType<QString>());
+        return nullText();
     return QString(QLatin1String("\\x") + QLatin1String(bytes.toHex()));
 }
 
@@ -95,7 +95,7 @@ Result<void> insertLocal(
     Columns columns = rowsOf(questions, local.dialect());
     columns.names << QStringLiteral("sid");
     for (int i = 0; i < columns.rows.size(); ++i) {
-        columns.rows[i] << (serverIds.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+        columns.rows[i] << (serverIds.isEmpty() ? nullText()
                                                 : QVariant(QString::number(serverIds[i])));
     }
     const Result<int> written
@@ -138,14 +138,16 @@ void failRows(ImportRun &run, const QList<int> &rows, const QString &why)
 // The highest number used so far for the type: the request's, else the local bank's.
 int &lastNumber(ImportRun &run, const QString &type)
 {
-    if (!run.lastNumbers.contains(type)) {
+    auto found = run.lastNumbers.find(type);
+    if (found == run.lastNumbers.end()) {
         const std::optional<QuestionType> known = questionTypeFromText(type);
-        run.lastNumbers.insert(type,
-            known && *known != QuestionType::None ? int(
-                highestSequenceNumber(run.databases.local(), run.request.bank, *known).toDouble())
-                                                  : 0);
+        int highest = 0;
+        if (known && *known != QuestionType::None)
+            highest = int(
+                highestSequenceNumber(run.databases.local(), run.request.bank, *known).toDouble());
+        found = run.lastNumbers.insert(type, highest);
     }
-    return run.lastNumbers[type];
+    return *found;
 }
 
 // The questions of a batch that are to be written, numbered, with their rows.
