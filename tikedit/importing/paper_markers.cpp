@@ -471,11 +471,30 @@ std::optional<Heading> headingOf(QStringView folded)
     const QStringView rest = line.sliced(prefix.length);
 
     if (const qsizetype title = answerTitleLength(rest); title > 0) {
-        // "答案：B" is an answer; a title holds nothing more than a note in brackets.
+        // "答案：B" and "答案：(0, 1)" are answers; a title holds nothing more than a note in
+        // brackets ("参考答案（仅供参考）").
         const QStringView after = rest.sliced(title).trimmed();
-        if (after.isEmpty() || (after.startsWith(u'(') && !questionNumberAt(after)))
+        const bool colon = rest.first(title).contains(u':');
+        bool note = after.startsWith(u'(') && !colon && !questionNumberAt(after);
+        if (note) {
+            bool chinese = false;
+            for (const QChar c : after)
+                chinese = chinese || c.unicode() >= 0x4E00;
+            note = chinese;
+        }
+        if (after.isEmpty() || note)
             return Heading { Heading::Answers, {}, prefix.length > 0 ? prefix.rank : 3 };
         return std::nullopt;
+    }
+    // An English paper's key: "Key", "Answer Key", "Answers:".
+    {
+        QString english = rest.toString().toLower();
+        if (english.endsWith(u':'))
+            english.chop(1);
+        english = english.trimmed();
+        if (english == u"key" || english == u"keys" || english == u"answer key"
+            || english == u"answer keys" || english == u"answers")
+            return Heading { Heading::Answers, {}, prefix.length > 0 ? prefix.rank : 3 };
     }
     if (prefix.length == 0 && questionNumberAt(line))
         return std::nullopt;

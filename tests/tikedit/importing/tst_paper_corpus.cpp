@@ -359,7 +359,7 @@ void PaperCorpusTest::corpusIsReadRight()
     for (const QString &name : corpus.entryList(
              { QStringLiteral("*.txt"), QStringLiteral("*.md") }, QDir::Files, QDir::Name))
         papers << corpus.filePath(name);
-    QVERIFY(papers.size() >= 1);
+    QVERIFY(papers.size() >= 30);
 
     Score total;
     QStringList report;
