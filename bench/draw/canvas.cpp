@@ -1,7 +1,10 @@
 // Strokes, undos and circle drags on canvases from draw's default size to a large photo, each
 // set once through the tool machine with its undo history and once as the bare drawing (the
-// limit the history's cost is measured against). One line per size:
-//     WxH stroke ms: S limit ms: L undo ms: U circle move ms: C history MiB: H
+// limit the history's cost is measured against). Each size runs in a fresh process: its first
+// 101 strokes fill the history (and the process's memory), the next 101 show the steady state,
+// each dropping the oldest step. One line per size:
+//     WxH first 101 strokes ms: F steady ms: S limit ms: L (F/L, S/L) undo ms: U
+//         circle move ms: C history MiB: H
 // then the peak memory of each size, with what a history holding only changed tiles needs.
 #include "canvas/surface.h"
 #include "canvas/tool_machine.h"
@@ -54,12 +57,23 @@ double millisecondsSince(const QElapsedTimer &clock, int count)
 
 struct Figures
 {
-    double stroke, limit, undo, circleMove, historyMiB, peakMiB, canvasMiB, baseMiB;
+    double firstStrokes, steadyStrokes, limit, undo, circleMove, historyMiB, peakMiB, canvasMiB,
+        baseMiB;
 };
 
 Figures measure(QSize size)
 {
     Figures figures {};
+    {
+        // One stroke on a scratch canvas first: the painter's one-off start (symbols bound,
+        // caches built) belongs to neither the history nor the bare drawing.
+        Surface scratch(QSize(400, 200));
+        scratch.setPenWidth(5);
+        const std::vector<QPointF> points = strokePoints(scratch.size(), 0);
+        scratch.setCurrentPoint(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            scratch.lineTo(points[i]);
+    }
     figures.baseMiB = memoryMiB("VmRSS:");
     Surface canvas(size);
     UndoHistory history;
@@ -68,18 +82,23 @@ Figures measure(QSize size)
     tools.setWidthPosition(4);
     figures.canvasMiB = canvas.image().sizeInBytes() / 1048576.0;
 
-    QElapsedTimer clock;
-    clock.start();
-    for (int s = 0; s < kStrokes; ++s) {
-        const std::vector<QPointF> points = strokePoints(size, s);
-        tools.press(points.front(), Qt::LeftButton);
-        for (size_t i = 1; i < points.size(); ++i)
-            tools.move(points[i], Qt::LeftButton);
-        tools.release(points.back(), Qt::LeftButton);
-    }
-    figures.stroke = millisecondsSince(clock, kStrokes);
+    const auto strokes = [&](int first) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int s = first; s < first + kStrokes; ++s) {
+            const std::vector<QPointF> points = strokePoints(size, s);
+            tools.press(points.front(), Qt::LeftButton);
+            for (size_t i = 1; i < points.size(); ++i)
+                tools.move(points[i], Qt::LeftButton);
+            tools.release(points.back(), Qt::LeftButton);
+        }
+        return millisecondsSince(clock, kStrokes);
+    };
+    figures.firstStrokes = strokes(0);
+    figures.steadyStrokes = strokes(kStrokes);
     figures.historyMiB = history.bytes() / 1048576.0;
 
+    QElapsedTimer clock;
     clock.restart();
     for (int s = 0; s < kStrokes; ++s)
         tools.undo();
@@ -100,13 +119,13 @@ Figures measure(QSize size)
         Surface bare(size);
         bare.setPenWidth(5);
         clock.restart();
-        for (int s = 0; s < kStrokes; ++s) {
+        for (int s = 0; s < 2 * kStrokes; ++s) {
             const std::vector<QPointF> points = strokePoints(size, s);
             bare.setCurrentPoint(points.front());
             for (size_t i = 1; i < points.size(); ++i)
                 bare.lineTo(points[i]);
         }
-        figures.limit = millisecondsSince(clock, kStrokes);
+        figures.limit = millisecondsSince(clock, 2 * kStrokes);
     }
     return figures;
 }
@@ -124,9 +143,11 @@ int main(int argc, char **argv)
         const QStringList wh = arguments[1].split(u'x');
         const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
         const Figures f = measure(size);
-        std::printf("%dx%d stroke ms: %.3f limit ms: %.3f undo ms: %.3f circle move ms: %.3f "
-                    "history MiB: %.1f\n",
-            size.width(), size.height(), f.stroke, f.limit, f.undo, f.circleMove, f.historyMiB);
+        std::printf("%dx%d first 101 strokes ms: %.3f steady ms: %.3f limit ms: %.3f (%.2f, %.2f) "
+                    "undo ms: %.3f circle move ms: %.3f history MiB: %.1f\n",
+            size.width(), size.height(), f.firstStrokes, f.steadyStrokes, f.limit,
+            f.firstStrokes / f.limit, f.steadyStrokes / f.limit, f.undo, f.circleMove,
+            f.historyMiB);
         std::printf("%dx%d peak memory MiB: %.1f (canvas %.1f + history %.1f; %.1f before the "
                     "canvas)\n",
             size.width(), size.height(), f.peakMiB, f.canvasMiB, f.historyMiB, f.baseMiB);
