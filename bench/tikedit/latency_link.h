@@ -43,10 +43,15 @@ inline QString env(const char *name)
     return qEnvironmentVariable(name);
 }
 
+// Protocol=7.4-1: psqlODBC's default (7.4-2) rolls back a failed statement alone and so wraps
+// every statement inside a transaction in SAVEPOINT and RELEASE (seen in the server's log with
+// log_statement = all); with 1 a failure rolls back the whole transaction, which our writes do
+// anyway.
 inline QString pgTemplate(const QString &database)
 {
     return QStringLiteral("odbc:DRIVER={PostgreSQL Unicode};SERVER={host};PORT={port};UID={uid};"
-                          "PWD={pwd};DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0")
+                          "PWD={pwd};DATABASE=%1;ByteaAsLongVarBinary=1;UseServerSidePrepare=0;"
+                          "Protocol=7.4-1")
         .arg(database);
 }
 

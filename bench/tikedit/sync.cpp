@@ -1,12 +1,16 @@
-// Synchronises 20,000 questions (one in ten with a 32 KB picture) and then 20,000 users left to
+// Synchronises 20,000 questions (one in ten with a 32 KB picture) and then 200,000 users left to
 // right between two PostgreSQL databases through latency-proxy (10 ms each way, a 20 ms round
 // trip), and prints the time and round trips of the question pass (the proxy's count of client
 // chunks, opening both connections included; a statement carrying pictures counts once per
-// 64 KB it sends), the round trips of the row-by-row way (one
-// lookup and one insert per question) measured on 500 questions and scaled, the peak memory of
-// the process and the time of the user pass.
+// 64 KB it sends) beside its anchor from the same run: the same rows copied between the same
+// databases through the same link with PostgreSQL's own bulk copy (psql's \copy out of one and
+// into the other). It also prints the round trips of the row-by-row way (one lookup and one
+// insert per question) measured on 500 questions and scaled, the peak memory of each pass (the
+// process's resident peak, reset before the pass) and the time of the user pass.
 //
-// Needs the QUELVO_PG_* variables of scripts/pg-start and python3; the proxy is taken from
+// With --questions only the question pass, its anchor and the same pass without the link run.
+//
+// Needs the QUELVO_PG_* variables of scripts/pg-start, psql and python3; the proxy is taken from
 // LATENCY_PROXY or ../shared/tools/latency-proxy beside the source tree.
 
 #include "data/query.h"
@@ -16,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <functional>
 
@@ -24,7 +29,7 @@ namespace {
 using namespace latency_link;
 
 constexpr int kQuestions = 20000;
-constexpr int kUsers = 20000;
+constexpr int kUsers = 200000;
 constexpr int kSampleSize = 500;
 
 // Opens the left and right databases through a fresh proxy, runs work on them and times it,
@@ -107,6 +112,14 @@ bool finished(const PassOutcome &outcome)
     return outcome.end == PassEnd::Finished;
 }
 
+// Starts the process's resident peak afresh (Linux), so the next reading is one pass's.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 double peakMegabytes()
 {
     // Where the system tells it; /proc files report no size, so they are read whole.
@@ -118,6 +131,40 @@ double peakMegabytes()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// The anchor: the question columns of every row copied from the left database into the right
+// one with psql's \copy (COPY's text format, one stream each way) through the link.
+Measured bulkCopy(const Setup &setup, const QString &left, const QString &right)
+{
+    const QString columns = kQuestionColumns.join(QStringLiteral(", "));
+    return overTheLink(setup, [&](const QString &address) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), env("QUELVO_PG_PASSWORD"));
+        const auto psql = [&](const QString &database, const QString &command) {
+            return QStringList { QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
+                address.section(QLatin1Char(','), 0, 0), QStringLiteral("-p"),
+                address.section(QLatin1Char(','), 1), QStringLiteral("-U"), env("QUELVO_PG_USER"),
+                QStringLiteral("-d"), database, QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), command };
+        };
+        QProcess out;
+        QProcess in;
+        out.setProcessEnvironment(environment);
+        in.setProcessEnvironment(environment);
+        out.setStandardOutputProcess(&in);
+        out.start(QStringLiteral("psql"),
+            psql(left, QStringLiteral("\\copy (SELECT %1 FROM timu) TO STDOUT").arg(columns)));
+        in.start(QStringLiteral("psql"),
+            psql(right, QStringLiteral("\\copy timu (%1) FROM STDIN").arg(columns)));
+        const bool done = out.waitForFinished(600000) && in.waitForFinished(600000);
+        if (!done || out.exitCode() != 0 || in.exitCode() != 0) {
+            QTextStream(stderr) << "bulk copy failed: " << out.readAllStandardError()
+                                << in.readAllStandardError() << Qt::endl;
+            return false;
+        }
+        return true;
+    });
 }
 
 qint64 count(Connection &db, const QString &table)
@@ -137,12 +184,14 @@ int main(int argc, char **argv)
         return 2;
     ScratchDatabases scratch(*setup, QStringLiteral("quelvo_bench_sync"));
     const QStringList databases { scratch.create(QStringLiteral("_left")),
-        scratch.create(QStringLiteral("_right")), scratch.create(QStringLiteral("_rows")) };
+        scratch.create(QStringLiteral("_right")), scratch.create(QStringLiteral("_rows")),
+        scratch.create(QStringLiteral("_copy")), scratch.create(QStringLiteral("_direct")) };
+    const bool questionsOnly = app.arguments().contains(QStringLiteral("--questions"));
     if (databases.contains(QString()))
         return 1;
     {
         Result<Connection> left = openPg(databases.at(0), setup->pgAddress);
-        if (!left || !fillQuestions(*left) || !fillUsers(*left)
+        if (!left || !fillQuestions(*left) || (!questionsOnly && !fillUsers(*left))
             || !execute(*left, QStringLiteral("ANALYZE")).ok()) {
             QTextStream(stderr) << "the benchmark data could not be written" << Qt::endl;
             return 1;
@@ -150,31 +199,56 @@ int main(int argc, char **argv)
     }
     const Measured opening = bothOverTheLink(
         *setup, databases.at(0), databases.at(2), [](Connection &, Connection &) { return true; });
-    const Measured sample = bothOverTheLink(*setup, databases.at(0), databases.at(2), rowByRow);
+    const Measured sample = questionsOnly
+        ? Measured { 0, 0, true }
+        : bothOverTheLink(*setup, databases.at(0), databases.at(2), rowByRow);
+    QElapsedTimer directClock;
+    directClock.start();
+    {
+        Result<Connection> source = openPg(databases.at(0), setup->pgAddress);
+        Result<Connection> target = openPg(databases.at(4), setup->pgAddress);
+        if (!source || !target || !finished(syncQuestions(*source, *target, true, 100, {})))
+            return 1;
+    }
+    const double direct = directClock.nsecsElapsed() / 1e9;
+    const Measured copy = bulkCopy(*setup, databases.at(0), databases.at(3));
+    resetPeak();
     const Measured questions = bothOverTheLink(
         *setup, databases.at(0), databases.at(1), [](Connection &source, Connection &target) {
             return finished(syncQuestions(source, target, true, 100, {}));
         });
-    const Measured users = bothOverTheLink(
-        *setup, databases.at(0), databases.at(1), [](Connection &source, Connection &target) {
-            return finished(syncUsers(source, target, {}));
-        });
+    const double questionPeak = peakMegabytes();
+    resetPeak();
+    const Measured users = questionsOnly ? Measured { 0, 0, true }
+                                         : bothOverTheLink(*setup, databases.at(0), databases.at(1),
+                                             [](Connection &source, Connection &target) {
+                                                 return finished(syncUsers(source, target, {}));
+                                             });
+    const double userPeak = peakMegabytes();
     Result<Connection> right = openPg(databases.at(1), setup->pgAddress);
-    const bool complete = right && count(*right, QStringLiteral("timu")) == kQuestions
-        && count(*right, QStringLiteral("users")) == kUsers;
+    Result<Connection> copied = openPg(databases.at(3), setup->pgAddress);
+    const bool complete = right && copied && count(*right, QStringLiteral("timu")) == kQuestions
+        && count(*copied, QStringLiteral("timu")) == kQuestions
+        && (questionsOnly || count(*right, QStringLiteral("users")) == kUsers);
     const int rowByRowTrips = (sample.roundTrips - opening.roundTrips) * (kQuestions / kSampleSize);
     out() << kQuestions << " questions (one in ten with a 32 KB picture) and " << kUsers
           << " users, left to right, round trip " << 2 * kDelayMs << " ms" << Qt::endl;
     out() << "opening both connections round trips: " << opening.roundTrips << Qt::endl;
     out() << "row-by-row sample of " << kSampleSize
           << " questions s: " << QString::number(sample.seconds, 'f', 1) << Qt::endl;
-    out() << "user sync round trips: " << users.roundTrips << Qt::endl;
     out() << "question sync s: " << QString::number(questions.seconds, 'f', 1) << Qt::endl;
+    out() << "question sync s at 0 ms: " << QString::number(direct, 'f', 1) << Qt::endl;
+    out() << "bulk copy s: " << QString::number(copy.seconds, 'f', 1) << Qt::endl;
+    out() << "question sync / bulk copy: "
+          << QString::number(questions.seconds / qMax(0.001, copy.seconds), 'f', 1) << Qt::endl;
     out() << "question sync round trips: " << questions.roundTrips << Qt::endl;
+    out() << "bulk copy round trips: " << copy.roundTrips << Qt::endl;
     out() << "row-by-row round trips: " << rowByRowTrips << Qt::endl;
-    out() << "peak MB: " << QString::number(peakMegabytes(), 'f', 0) << Qt::endl;
+    out() << "question sync peak MB: " << QString::number(questionPeak, 'f', 0) << Qt::endl;
     out() << "user sync s: " << QString::number(users.seconds, 'f', 1) << Qt::endl;
+    out() << "user sync round trips: " << users.roundTrips << Qt::endl;
+    out() << "user sync peak MB: " << QString::number(userPeak, 'f', 0) << Qt::endl;
     if (!complete)
         QTextStream(stderr) << "the right database did not receive every row" << Qt::endl;
-    return questions.ok && users.ok && sample.ok && complete ? 0 : 1;
+    return questions.ok && users.ok && sample.ok && copy.ok && complete ? 0 : 1;
 }

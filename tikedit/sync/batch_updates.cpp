@@ -2,9 +2,7 @@
 
 #include "data/query.h"
 #include "data/row_batches.h"
-
-#include <QSqlField>
-#include <QSqlRecord>
+#include "sync/column_types.h"
 
 namespace {
 
@@ -14,35 +12,6 @@ QString marks(int count)
     for (int i = 0; i < count; ++i)
         list << QStringLiteral("?");
     return list.join(QStringLiteral(", "));
-}
-
-// PostgreSQL types a VALUES list of bound parameters as text unless told; each cast names the
-// type of the target column it feeds.
-QString postgresType(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QStringLiteral("bigint");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QStringLiteral("double precision");
-    case QMetaType::Bool:
-        return QStringLiteral("boolean");
-    case QMetaType::QDateTime:
-        return QStringLiteral("timestamp");
-    case QMetaType::QDate:
-        return QStringLiteral("date");
-    case QMetaType::QTime:
-        return QStringLiteral("time");
-    case QMetaType::QByteArray:
-        return QStringLiteral("bytea");
-    default:
-        return QStringLiteral("text");
-    }
 }
 
 // One VALUES row: "(?, ?, …)", with casts to the target's column types on PostgreSQL.
@@ -90,26 +59,6 @@ QString updateStatement(Dialect dialect, const QString &table, const QString &ke
     return {};
 }
 
-Result<QStringList> columnTypes(
-    Connection &target, const QString &table, const QString &keyColumn, const QStringList &columns)
-{
-    QStringList types;
-    if (target.dialect() != Dialect::PostgreSql) {
-        for (int i = 0; i <= columns.size(); ++i)
-            types << QString();
-        return types;
-    }
-    const QSqlRecord record = target.database().record(table);
-    for (const QString &column : QStringList { keyColumn } + columns) {
-        const int index = record.indexOf(column.toLower());
-        if (index < 0)
-            return Error { kErrorUnknown,
-                QStringLiteral("目标服务器的 %1 表没有 %2 列").arg(table, column) };
-        types << postgresType(record.field(index).metaType());
-    }
-    return types;
-}
-
 } // namespace
 
 Result<int> updateBatch(Connection &target, const QString &table, const QString &keyColumn,
@@ -117,7 +66,7 @@ Result<int> updateBatch(Connection &target, const QString &table, const QString 
 {
     if (rows.isEmpty() || columns.isEmpty())
         return 0;
-    Result<QStringList> types = columnTypes(target, table, keyColumn, columns);
+    Result<QStringList> types = columnTypes(target, table, QStringList { keyColumn } + columns);
     if (!types)
         return types.error();
     Result<Transaction> transaction = Transaction::begin(target);

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "data/row_batches.h"
+#include "sync/array_insert.h"
 #include "sync/match_key.h"
 #include "sync/split_writes.h"
 
@@ -86,7 +87,7 @@ PassOutcome syncList(
             const SplitWrite written = writeSplitting(
                 batch.size(), kRefusedRowsPerPass - state.refusals.size(),
                 [&](qsizetype start, qsizetype end) {
-                    return insertRowBatches(
+                    return insertRows(
                         target, pass.table, pass.columns, batch.mid(start, end - start));
                 },
                 [&](qsizetype at) { return shownKey(batchKeys.at(at)); });

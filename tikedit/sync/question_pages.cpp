@@ -7,8 +7,12 @@
 
 namespace {
 
-// SQL Server takes at most 2,100 parameters in one statement.
-constexpr int kLookupTexts = 1000;
+// Texts of one lookup statement: SQL Server takes at most 2,100 parameters in one statement,
+// PostgreSQL (through psqlODBC) and SQLite take a page's worth.
+qsizetype lookupTexts(Dialect dialect)
+{
+    return dialect == Dialect::PostgreSql || dialect == Dialect::Sqlite ? kPageRows : 1000;
+}
 
 QString pageStatement(Dialect dialect, const QString &columns, bool after, int rows)
 {
@@ -36,9 +40,10 @@ QString asciiLower(const QString &text)
 
 } // namespace
 
-QuestionPages::QuestionPages(Connection &source, QString columns)
+QuestionPages::QuestionPages(Connection &source, QString columns, int firstPageRows)
     : m_source(source)
     , m_columns(std::move(columns))
+    , m_pageRows(qBound(1, firstPageRows, kPageRows))
 { }
 
 Result<QList<Row>> QuestionPages::next()
@@ -101,21 +106,22 @@ Result<QList<Row>> questionsWithTexts(
         distinct << QString(QLatin1String(""));
 
     QList<Row> rows;
-    for (qsizetype start = 0; start < distinct.size(); start += kLookupTexts) {
-        const QVariantList chunk = distinct.mid(start, kLookupTexts);
+    const qsizetype perLookup = lookupTexts(target.dialect());
+    for (qsizetype start = 0; start < distinct.size(); start += perLookup) {
+        const QVariantList chunk = distinct.mid(start, perLookup);
         QStringList marks;
         for (qsizetype i = 0; i < chunk.size(); ++i)
             marks << QStringLiteral("?");
         QString sql = QStringLiteral("SELECT %1 FROM timu WHERE %2 IN (%3)")
                           .arg(columns, column, marks.join(QStringLiteral(", ")));
-        if (withNull && start + kLookupTexts >= distinct.size())
+        if (withNull && start + perLookup >= distinct.size())
             sql += QStringLiteral(" OR QUESTION IS NULL");
         Result<QList<Row>> found = selectRows(target, sql + QStringLiteral(" ORDER BY id"), chunk);
         if (!found)
             return found;
         rows << *found;
     }
-    if (distinct.size() > kLookupTexts) {
+    if (distinct.size() > perLookup) {
         std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
             return a.integer(QStringLiteral("id")) < b.integer(QStringLiteral("id"));
         });

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QVariantList>
 
-// Rows of one page at most; a page of pictures is cut shorter by kPageBytes.
-inline constexpr int kPageRows = 500;
+// Rows of one page at most; a page of pictures is cut shorter by kPageBytes. Each page costs
+// a read, a lookup and a write, a round trip each.
+inline constexpr int kPageRows = 1000;
 // What one page may bring into memory, roughly: the driver reads a whole result before its
 // first row, so the page, not the table, decides the memory a pass needs.
 inline constexpr qint64 kPageBytes = 16 * 1024 * 1024;
@@ -19,8 +20,9 @@ inline constexpr qint64 kPageBytes = 16 * 1024 * 1024;
 class QuestionPages
 {
 public:
-    // columns: the select list, "*" for whole rows.
-    QuestionPages(Connection &source, QString columns);
+    // columns: the select list, "*" for whole rows. firstPageRows: the rows of the first page,
+    // before the rows read tell how many fit into a page.
+    QuestionPages(Connection &source, QString columns, int firstPageRows);
 
     // The next page, empty once every row was read.
     Result<QList<Row>> next();
@@ -31,7 +33,7 @@ private:
     qint64 m_lastId = 0;
     bool m_started = false;
     bool m_done = false;
-    int m_pageRows = 50;
+    int m_pageRows;
 };
 
 // The rows of table timu on target whose QUESTION matches one of the texts as the question

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "data/row_batches.h"
+#include "sync/array_insert.h"
 #include "sync/batch_updates.h"
 #include "sync/match_key.h"
 #include "sync/question_pages.h"
@@ -82,7 +83,10 @@ void runQuestionPages(QuestionPass &pass, Connection &source, Connection &target
     else
         pass.state.failure = count.error();
 
-    QuestionPages pages(source, steps.pageColumns);
+    // A run that stops by the duplicate rule reads the limit and one row more: a first page of
+    // that many (50 at least) spares reading pages of pictures it would never look at.
+    QuestionPages pages(
+        source, steps.pageColumns, int(qBound(qint64(50), limit + 1, qint64(kPageRows))));
     while (pass.state.going()) {
         Result<QList<Row>> page = pages.next();
         if (!page) {
@@ -247,7 +251,7 @@ PassOutcome syncQuestions(
             const SplitWrite written = writeSplitting(
                 batch.size(), refusalsLeft,
                 [&](qsizetype start, qsizetype end) {
-                    return insertRowBatches(target, QStringLiteral("timu"), kQuestionColumns,
+                    return insertRows(target, QStringLiteral("timu"), kQuestionColumns,
                         batch.mid(start, end - start));
                 },
                 [&](qsizetype at) { return shownKey(batchKeys.at(at)); });

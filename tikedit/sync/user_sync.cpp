@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "data/row_batches.h"
+#include "sync/array_insert.h"
 #include "sync/batch_updates.h"
 #include "sync/match_key.h"
 #include "sync/split_writes.h"
@@ -230,7 +231,7 @@ bool UserSync::flush(Side &source, Side &target, QList<Planned> &planned, bool c
             present.size(), kRefusedRowsPerPass - m_state.refusals.size(),
             [&](qsizetype start, qsizetype end) -> Result<int> {
                 const Result<int> done = creating
-                    ? insertRowBatches(target.connection, table, kUserColumns,
+                    ? insertRows(target.connection, table, kUserColumns,
                         planRows(*rows, present, start, end))
                     : updateBatch(target.connection, table, QStringLiteral("username"),
                         kUserColumns, planUpdates(planned, *rows, present, start, end));

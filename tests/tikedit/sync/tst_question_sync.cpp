@@ -61,6 +61,7 @@ private slots:
     void keyHasBankTextAndType();
     void awkwardTextsAndNullTypeAreNotCopiedAgain();
     void picturesArriveByteForByte();
+    void everyValueArrivesExactly();
     void rightToLeftCopiesTheOtherWay();
     void dryRunCountsAndWritesNothing();
     void cancelKeepsWholePagesAndARerunConverges();
@@ -208,6 +209,34 @@ void TestQuestionSync::picturesArriveByteForByte()
     const PassOutcome outcome = syncQuestions(left, right, true, 100, {});
     QCOMPARE(outcome.caption, QStringLiteral("向右同步成功，共创建新题目:2(全部题库)"));
     QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(right, kTimu, kQuestionColumns));
+}
+
+void TestQuestionSync::everyValueArrivesExactly()
+{
+    Connection left = m_servers.openLeft();
+    Connection right = m_servers.openRight();
+    // Texts that mean something inside the statement that carries them, empty and null values.
+    QList<QVariantList> rows;
+    const QStringList texts { QStringLiteral("引号\"和{花括号},逗号"), QStringLiteral("NULL"),
+        QStringLiteral("反斜杠\\x00\\"), QStringLiteral("{}"), QStringLiteral("😀𠮷\r\n换行") };
+    for (const QString &text : texts)
+        rows << questionValues(kBank, text, kSingle);
+    const int option = kQuestionColumns.indexOf(QStringLiteral("SA"));
+    rows[0][option] = QString(QLatin1String(""));
+    rows[1][option] = QVariant(QMetaType::fromType<QString>());
+    rows[2][kQuestionColumns.indexOf(QStringLiteral("QJPG"))] = QByteArray("");
+    rows[3][kQuestionColumns.indexOf(QStringLiteral("QJPG"))] = QByteArray("\0\\\"{},", 7);
+    rows[4][kQuestionColumns.indexOf(QStringLiteral("stime"))]
+        = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+    rows[4][kQuestionColumns.indexOf(QStringLiteral("id2"))] = QVariant(QMetaType::fromType<int>());
+    QVERIFY(putRows(left, kTimu, kQuestionColumns, rows));
+
+    QCOMPARE(syncQuestions(left, right, true, 100, {}).caption,
+        QStringLiteral("向右同步成功，共创建新题目:5(全部题库)"));
+    QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(right, kTimu, kQuestionColumns));
+    const Result<QVariant> nullOption = selectValue(
+        right, QStringLiteral("SELECT COUNT(*) FROM timu WHERE SA IS NULL AND QUESTION = 'NULL'"));
+    QCOMPARE(nullOption->toInt(), 1);
 }
 
 void TestQuestionSync::rightToLeftCopiesTheOtherWay()
