@@ -21,9 +21,25 @@ QString quoted(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString element(const QVariant &value)
+// NULL as the driver binds it: a null variant, and (Qt 6's QVariant::isNull() no longer looks
+// inside) a null QString or QByteArray held in one.
+bool bindsAsNull(const QVariant &value)
 {
     if (value.isNull())
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QString:
+        return value.toString().isNull();
+    default:
+        return false;
+    }
+}
+
+QString element(const QVariant &value)
+{
+    if (bindsAsNull(value))
         return QStringLiteral("NULL");
     switch (value.metaType().id()) {
     case QMetaType::QByteArray:

@@ -18,5 +18,6 @@ Result<int> insertRows(Connection &connection, const QString &table, const QStri
     const QList<QVariantList> &rows);
 
 // A PostgreSQL array literal of the values, each written as the text form of the array's
-// element type reads it (bytes as "\x…" hex, date-times to the millisecond, NULL for a null).
+// element type reads it (bytes as "\x…" hex, date-times to the millisecond, NULL for a null,
+// a null QString or QByteArray included, as the driver binds them).
 QString postgresArray(const QVariantList &values);

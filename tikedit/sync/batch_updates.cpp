@@ -36,6 +36,12 @@ QStringList valueNames(int count)
 QString updateStatement(Dialect dialect, const QString &table, const QString &keyColumn,
     const QStringList &columns, const QString &valuesList)
 {
+    // A text key (a user name) is compared through the operand a legacy ntext column accepts.
+    const bool idKey = keyColumn.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+    const auto key = [&](const QString &qualifier) {
+        const QString column = qualifier + QLatin1Char('.') + keyColumn;
+        return idKey ? column : textOperand(dialect, column);
+    };
     const QStringList names = valueNames(columns.size());
     QStringList assignments;
     for (int i = 0; i < columns.size(); ++i)
@@ -44,14 +50,14 @@ QString updateStatement(Dialect dialect, const QString &table, const QString &ke
     const QString alias = QStringLiteral("v(k, %1)").arg(names.join(QStringLiteral(", ")));
     switch (dialect) {
     case Dialect::PostgreSql:
-        return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS %4 WHERE %1.%5 = v.k")
-            .arg(table, set, valuesList, alias, keyColumn);
+        return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS %4 WHERE %5 = v.k")
+            .arg(table, set, valuesList, alias, key(table));
     case Dialect::SqlServer:
-        return QStringLiteral("UPDATE t SET %2 FROM %1 AS t JOIN (VALUES %3) AS %4 ON t.%5 = v.k")
-            .arg(table, set, valuesList, alias, keyColumn);
+        return QStringLiteral("UPDATE t SET %2 FROM %1 AS t JOIN (VALUES %3) AS %4 ON %5 = v.k")
+            .arg(table, set, valuesList, alias, key(QStringLiteral("t")));
     case Dialect::Sqlite:
-        return QStringLiteral("WITH %4 AS (VALUES %3) UPDATE %1 SET %2 FROM v WHERE %1.%5 = v.k")
-            .arg(table, set, valuesList, alias, keyColumn);
+        return QStringLiteral("WITH %4 AS (VALUES %3) UPDATE %1 SET %2 FROM v WHERE %5 = v.k")
+            .arg(table, set, valuesList, alias, key(table));
     case Dialect::Access:
     case Dialect::Unknown:
         break;

@@ -87,7 +87,8 @@ Result<QList<Row>> questionsWithTexts(
 {
     // SQLite's LIKE ignores ASCII case, its "=" does not: compare lowered texts there.
     const bool lowered = target.dialect() == Dialect::Sqlite;
-    const QString column = lowered ? QStringLiteral("lower(QUESTION)") : QStringLiteral("QUESTION");
+    const QString column = lowered ? QStringLiteral("lower(QUESTION)")
+                                   : textOperand(target.dialect(), QStringLiteral("QUESTION"));
     QVariantList distinct;
     QSet<QString> seen;
     bool withNull = false;

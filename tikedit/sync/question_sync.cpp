@@ -16,6 +16,11 @@
 
 namespace {
 
+bool isPictureColumn(const QString &column)
+{
+    return column.endsWith(QLatin1String("JPG"));
+}
+
 // Bank, text and type of a question, NULL as empty text.
 QStringList keyParts(const Row &row)
 {
@@ -241,8 +246,12 @@ PassOutcome syncQuestions(
             copied.insert(key);
             QVariantList values;
             values.reserve(kQuestionColumns.size());
-            for (const QString &column : kQuestionColumns)
-                values << row.value(column);
+            for (const QString &column : kQuestionColumns) {
+                // A NULL picture read from SQLite comes as a null text; SQL Server refuses a text
+                // NULL in a varbinary column, so it goes as a binary NULL.
+                values << (isPictureColumn(column) ? bytesValue(row.value(column))
+                                                   : row.value(column));
+            }
             batch << values;
             batchKeys << keyParts(row);
             return RowMatch::Changed;

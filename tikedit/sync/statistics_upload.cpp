@@ -150,8 +150,12 @@ PassOutcome uploadStatistics(Connection &left,
         return passOutcome(state, texts);
     }
     // Every count in one statement instead of five per bank.
+    // Grouped through operands a legacy ntext column accepts on SQL Server.
+    const QString bankOperand = textOperand(left.dialect(), QStringLiteral("mantype"));
+    const QString typeOperand = textOperand(left.dialect(), QStringLiteral("Qtype"));
     const Result<QList<Row>> counts = selectRows(left,
-        QStringLiteral("SELECT mantype, Qtype, COUNT(*) AS n FROM timu GROUP BY mantype, Qtype"));
+        QStringLiteral("SELECT %1 AS mantype, %2 AS Qtype, COUNT(*) AS n FROM timu GROUP BY %1, %2")
+            .arg(bankOperand, typeOperand));
     if (!counts) {
         state.failure = counts.error();
         return passOutcome(state, texts);

@@ -58,12 +58,17 @@ struct Planned
     QVariant targetName;
 };
 
-std::optional<qint64> stimeOf(const Row &row)
+// The two servers of a run: stime is compared at the precision both keep (SQL Server's datetime
+// keeps 1/300 s, so a time copied there from PostgreSQL or SQLite reads back changed).
+struct Engines
 {
-    const QDateTime time = row.dateTime(QStringLiteral("stime"));
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toMSecsSinceEpoch();
+    Dialect left;
+    Dialect right;
+};
+
+std::optional<qint64> stimeOf(const Row &row, const Engines &engines)
+{
+    return storedTimeKey(row.dateTime(QStringLiteral("stime")), engines.left, engines.right);
 }
 
 bool isLater(const std::optional<qint64> &a, const std::optional<qint64> &b)
@@ -89,7 +94,8 @@ QString progressCaption(const UserPass &pass, qint64 processed)
 // The whole source rows of the planned names, in the order of planned; a row gone from the
 // source since its name was read is left out (its position holds an empty list). Among rows of
 // one name the one with the planned time counts, else the first.
-Result<QList<QVariantList>> wholeRows(Connection &source, const QList<Planned> &planned)
+Result<QList<QVariantList>> wholeRows(
+    Connection &source, const QList<Planned> &planned, const Engines &engines)
 {
     QVariantList names;
     bool withNull = false;
@@ -103,8 +109,9 @@ Result<QList<QVariantList>> wholeRows(Connection &source, const QList<Planned> &
     QStringList conditions;
     if (!names.isEmpty())
         conditions
-            << QStringLiteral("username IN (%1)")
-                   .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            << QStringLiteral("%1 IN (%2)")
+                   .arg(textOperand(source.dialect(), QStringLiteral("username")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     if (withNull)
         conditions << QStringLiteral("username IS NULL");
     const Result<QList<Row>> rows
@@ -120,7 +127,7 @@ Result<QList<QVariantList>> wholeRows(Connection &source, const QList<Planned> &
         const QList<qsizetype> candidates = byName.value(row.name.toString());
         qsizetype chosen = candidates.isEmpty() ? -1 : candidates.first();
         for (const qsizetype at : candidates) {
-            if (stimeOf(rows->at(at)) == row.stime) {
+            if (stimeOf(rows->at(at), engines) == row.stime) {
                 chosen = at;
                 break;
             }
@@ -157,6 +164,7 @@ public:
         : m_left { left, {}, {}, {} }
         , m_right { right, {}, {}, {} }
         , m_control(control)
+        , m_engines { left.dialect(), right.dialect() }
     { }
 
     PassOutcome run();
@@ -174,6 +182,7 @@ private:
     Side m_left;
     Side m_right;
     const SyncControl &m_control;
+    Engines m_engines;
     UserPass m_passes[4] = {
         { QStringLiteral(")正在向右同步用户创建新用户.."), QStringLiteral("向右创建新用户") },
         { QStringLiteral(")正在向左同步用户创建新用户.."), QStringLiteral("向左创建新用户") },
@@ -187,15 +196,16 @@ private:
 
 bool UserSync::readKeys(Side &side)
 {
-    const Result<void> read = forEachRow(side.connection, kUserKeys, {}, [&side](const Row &row) {
-        const QVariant name = row.value(QStringLiteral("username"));
-        const std::optional<qint64> stime = stimeOf(row);
-        side.rows << UserRow { name, stime };
-        const QString key = matchKey(name, side.connection.dialect());
-        if (!side.byKey.contains(key))
-            side.byKey.insert(key, { name, stime });
-        return true;
-    });
+    const Result<void> read
+        = forEachRow(side.connection, kUserKeys, {}, [this, &side](const Row &row) {
+              const QVariant name = row.value(QStringLiteral("username"));
+              const std::optional<qint64> stime = stimeOf(row, m_engines);
+              side.rows << UserRow { name, stime };
+              const QString key = matchKey(name, side.connection.dialect());
+              if (!side.byKey.contains(key))
+                  side.byKey.insert(key, { name, stime });
+              return true;
+          });
     if (!read) {
         m_failedStage = QStringLiteral("读取用户列表");
         m_state.failure = read.error();
@@ -218,7 +228,7 @@ bool UserSync::flush(Side &source, Side &target, QList<Planned> &planned, bool c
     } else if (!planned.isEmpty()) {
         m_lastCaption = progressCaption(pass, processed);
         reportWaiting(m_control, m_lastCaption);
-        const Result<QList<QVariantList>> rows = wholeRows(source.connection, planned);
+        const Result<QList<QVariantList>> rows = wholeRows(source.connection, planned, m_engines);
         if (!rows)
             return fail(pass, rows.error());
         QList<qsizetype> present; // positions in planned of the rows still on the source

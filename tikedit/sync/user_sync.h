@@ -22,5 +22,7 @@ inline const QStringList kUserColumns = { QStringLiteral("username"), QStringLit
 // wrote: create on the right what only the left has, create on the left what only the right
 // has, then carry the row with the later stime to the other side, left to right first. Names
 // match exactly; among rows of one name in a source the first one read counts; a NULL stime is
-// never later; times are compared to the millisecond.
+// never later; times are compared at the precision both servers keep (the millisecond, or SQL
+// Server datetime's 1/300 s when either side is SQL Server), so a pair copied once compares
+// equal on every later run.
 PassOutcome syncUsers(Connection &left, Connection &right, const SyncControl &control);

@@ -224,6 +224,9 @@ void TestQuestionSync::everyValueArrivesExactly()
     const int option = kQuestionColumns.indexOf(QStringLiteral("SA"));
     rows[0][option] = QString(QLatin1String(""));
     rows[1][option] = QVariant(QMetaType::fromType<QString>());
+    // Nulls held in a value, as a text built from a null one or a picture never loaded.
+    rows[2][option] = QVariant(QString());
+    rows[4][kQuestionColumns.indexOf(QStringLiteral("WJPG"))] = QVariant(QByteArray());
     rows[2][kQuestionColumns.indexOf(QStringLiteral("QJPG"))] = QByteArray("");
     rows[3][kQuestionColumns.indexOf(QStringLiteral("QJPG"))] = QByteArray("\0\\\"{},", 7);
     rows[4][kQuestionColumns.indexOf(QStringLiteral("stime"))]
@@ -234,9 +237,9 @@ void TestQuestionSync::everyValueArrivesExactly()
     QCOMPARE(syncQuestions(left, right, true, 100, {}).caption,
         QStringLiteral("向右同步成功，共创建新题目:5(全部题库)"));
     QCOMPARE(tableRows(left, kTimu, kQuestionColumns), tableRows(right, kTimu, kQuestionColumns));
-    const Result<QVariant> nullOption = selectValue(
-        right, QStringLiteral("SELECT COUNT(*) FROM timu WHERE SA IS NULL AND QUESTION = 'NULL'"));
-    QCOMPARE(nullOption->toInt(), 1);
+    const Result<QVariant> nullOption
+        = selectValue(right, QStringLiteral("SELECT COUNT(*) FROM timu WHERE SA IS NULL"));
+    QCOMPARE(nullOption->toInt(), 2);
 }
 
 void TestQuestionSync::rightToLeftCopiesTheOtherWay()
