@@ -33,11 +33,17 @@ Result<std::shared_ptr<QSqlQuery>> run(Connection &connection, const QString &sq
         : BoundStatement { sql, binds };
     auto ok = std::make_shared<bool>(false);
     const bool inTime = connection.runWithinBound([ok, query, statement, read] {
-        if (!query->prepare(statement.sql))
-            return;
-        for (const QVariant &value : statement.binds)
-            query->addBindValue(value);
-        *ok = query->exec();
+        // FreeTDS runs a prepared statement as sp_prepexec and frees it with sp_unprepare, two
+        // round trips; a statement without values goes unprepared, as one plain batch.
+        if (statement.binds.isEmpty()) {
+            *ok = query->exec(statement.sql);
+        } else {
+            if (!query->prepare(statement.sql))
+                return;
+            for (const QVariant &value : statement.binds)
+                query->addBindValue(value);
+            *ok = query->exec();
+        }
         if (*ok && read)
             read(*query);
     });

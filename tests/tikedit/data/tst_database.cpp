@@ -95,6 +95,8 @@ private slots:
     void passwordWithSeparatorsLogsIn()
     {
         QUELVO_REQUIRE_POSTGRES(m_pg);
+        if (PostgresFixture::isSqlServer())
+            QSKIP("makes a PostgreSQL role");
         Result<Connection> admin = m_pg.open();
         QVERIFY(admin.ok());
         const QString role = m_pg.databaseName() + QStringLiteral("_user");
@@ -289,12 +291,18 @@ private slots:
     {
         QUELVO_REQUIRE_POSTGRES(m_pg);
         QFETCH(QString, extraOptions);
+        const bool sqlServer = PostgresFixture::isSqlServer();
+        if (sqlServer && !extraOptions.isEmpty())
+            QSKIP("libpq options");
         SqliteHome home;
         Result<Connection> holder = m_pg.open();
         QVERIFY(holder.ok());
         auto held = Transaction::begin(*holder);
         QVERIFY(held.ok());
-        QVERIFY(execute(*holder, QStringLiteral("LOCK TABLE users IN ACCESS EXCLUSIVE MODE")).ok());
+        QVERIFY(execute(*holder,
+            sqlServer ? QStringLiteral("SELECT COUNT(*) FROM users WITH (TABLOCKX, HOLDLOCK)")
+                      : QStringLiteral("LOCK TABLE users IN ACCESS EXCLUSIVE MODE"))
+                    .ok());
 
         Settings settings = m_pg.settings(home.path());
         settings.statementTimeoutSeconds = 1;
@@ -308,8 +316,12 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
         QVERIFY(!count.ok());
         QCOMPARE(count.error().number, kErrorNetwork);
-        // The server's own time-out, with its text.
-        QVERIFY2(count.error().message.contains(QStringLiteral("statement timeout")),
+        QVERIFY(!count.error().linkLost); // a wait, not a broken link: not worth a retry
+        // The server's own time-out, with its text (on SQL Server the lock time-out, or FreeTDS's
+        // query time-out, whichever of the two equal bounds strikes first).
+        QVERIFY2(count.error().message.contains(QStringLiteral("statement timeout"))
+                || count.error().message.contains(QStringLiteral("Lock request time out"))
+                || count.error().message.contains(QStringLiteral("Timeout expired")),
             qPrintable(count.error().message));
         // The connection is still good for the next statement.
         QVERIFY(selectValue(*server, QStringLiteral("select count(*) from alltype")).ok());
@@ -362,6 +374,8 @@ private slots:
         QCOMPARE(count.error().number, kErrorNetwork);
         QVERIFY2(count.error().message.contains(QStringLiteral("locked")),
             qPrintable(count.error().message));
+        // A lock wait that ran out is no lost link: whoever retries lost links does not wait again.
+        QVERIFY(!count.error().linkLost);
         QVERIFY(execute(*holder, QStringLiteral("ROLLBACK")).ok());
     }
 
@@ -371,7 +385,8 @@ private slots:
         SqliteHome home;
         Result<Connection> server = openServer(m_pg.settings(home.path()), m_pg.address());
         QVERIFY2(server.ok(), qPrintable(errorText(server)));
-        QCOMPARE(server->dialect(), Dialect::PostgreSql);
+        QCOMPARE(server->dialect(),
+            PostgresFixture::isSqlServer() ? Dialect::SqlServer : Dialect::PostgreSql);
 
         Settings wrong = m_pg.settings(home.path());
         wrong.serverPassword = QStringLiteral("wrong");

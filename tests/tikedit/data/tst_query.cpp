@@ -455,12 +455,18 @@ private slots:
         Result<Connection> victim = m_pg.open();
         Result<Connection> admin = m_pg.open();
         QVERIFY(victim.ok() && admin.ok());
-        const Result<QVariant> pid = selectValue(*victim, "SELECT pg_backend_pid()");
+        const bool sqlServer = PostgresFixture::isSqlServer();
+        const Result<QVariant> pid
+            = selectValue(*victim, sqlServer ? "SELECT @@SPID" : "SELECT pg_backend_pid()");
         QVERIFY(pid.ok());
-        QVERIFY(execute(*admin, "SELECT pg_terminate_backend(?)", { pid->toInt() }).ok());
+        // KILL takes no parameter; the session id is a number the server gave.
+        QVERIFY((sqlServer ? execute(*admin, QStringLiteral("KILL %1").arg(pid->toInt()))
+                           : execute(*admin, "SELECT pg_terminate_backend(?)", { pid->toInt() }))
+                    .ok());
         const Result<QVariant> after = selectValue(*victim, "SELECT COUNT(*) FROM alltype");
         QVERIFY(!after.ok());
         QCOMPARE(after.error().number, kErrorNetwork);
+        QVERIFY2(after.error().linkLost, qPrintable(after.error().message));
     }
 
     void fieldsAreFoundWithoutRegardToCase()

@@ -26,18 +26,41 @@ bool sqlServer()
     return !variable("QUELVO_MSSQL_TEMPLATE").isEmpty();
 }
 
-// The SQL Server template with its database filled in; it holds its own address and login.
+// One attribute's value in QUELVO_MSSQL_TEMPLATE ("SERVER", "UID", "PWD").
+QString sqlServerAttribute(const QString &key)
+{
+    const QRegularExpression attribute(QStringLiteral("(?:^|;)\\s*%1\\s*=\\s*([^;]*)").arg(key),
+        QRegularExpression::CaseInsensitiveOption);
+    return attribute.match(variable("QUELVO_MSSQL_TEMPLATE")).captured(1).trimmed();
+}
+
+// QUELVO_MSSQL_TEMPLATE with its address and login turned back into placeholders, so that
+// tests can point it at another address (a proxy) or another login, as with PostgreSQL.
 QString sqlServerTemplate(const QString &database)
 {
     QString filled = variable("QUELVO_MSSQL_TEMPLATE");
-    return filled.replace(QLatin1String("{database}"), database);
+    filled.replace(QLatin1String("{database}"), database);
+    const QStringList replaced[] = { { QStringLiteral("SERVER"), QStringLiteral("{host},{port}") },
+        { QStringLiteral("UID"), QStringLiteral("{uid}") },
+        { QStringLiteral("PWD"), QStringLiteral("{pwd}") } };
+    for (const QStringList &pair : replaced) {
+        const QRegularExpression attribute(
+            QStringLiteral("((?:^|;)\\s*%1\\s*=)[^;]*").arg(pair.first()),
+            QRegularExpression::CaseInsensitiveOption);
+        filled.replace(attribute, QStringLiteral("\\1") + pair.last());
+    }
+    return filled;
 }
 
 QString filledTemplate(const QString &database)
 {
-    if (sqlServer())
-        return sqlServerTemplate(database);
     TemplateValues values;
+    if (sqlServer()) {
+        values.address = sqlServerAttribute(QStringLiteral("SERVER"));
+        values.uid = sqlServerAttribute(QStringLiteral("UID"));
+        values.pwd = sqlServerAttribute(QStringLiteral("PWD"));
+        return fillTemplate(sqlServerTemplate(database), values);
+    }
     values.address = variable("QUELVO_PG_HOST") + QLatin1Char(',') + variable("QUELVO_PG_PORT");
     values.uid = variable("QUELVO_PG_USER");
     values.pwd = qEnvironmentVariable("QUELVO_PG_PASSWORD");
@@ -157,12 +180,9 @@ bool PostgresFixture::create(QString *reason)
 
 QString PostgresFixture::address() const
 {
-    if (sqlServer()) {
-        // SERVER=host,port of the template, as a server box would hold it.
-        static const QRegularExpression server(QStringLiteral("(?:^|;)\\s*SERVER\\s*=\\s*([^;]+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        return server.match(variable("QUELVO_MSSQL_TEMPLATE")).captured(1).trimmed();
-    }
+    // SQL Server: SERVER=host,port of the template, as a server box would hold it.
+    if (sqlServer())
+        return sqlServerAttribute(QStringLiteral("SERVER"));
     return variable("QUELVO_PG_HOST") + QLatin1Char(',') + variable("QUELVO_PG_PORT");
 }
 
@@ -175,10 +195,10 @@ Settings PostgresFixture::settings(const QString &homeFolder) const
 {
     Settings settings = loadSettings(homeFolder);
     settings.serverTemplate = serverTemplate();
-    if (!sqlServer()) {
-        settings.serverLogin = variable("QUELVO_PG_USER");
-        settings.serverPassword = qEnvironmentVariable("QUELVO_PG_PASSWORD");
-    }
+    settings.serverLogin
+        = sqlServer() ? sqlServerAttribute(QStringLiteral("UID")) : variable("QUELVO_PG_USER");
+    settings.serverPassword = sqlServer() ? sqlServerAttribute(QStringLiteral("PWD"))
+                                          : qEnvironmentVariable("QUELVO_PG_PASSWORD");
     return settings;
 }
 

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <vector>
+
 namespace {
 
 // Message types of the packet header.
@@ -548,108 +550,134 @@ TdsAnswer TdsListener::defaultAnswer(const TdsRequest &request)
     if (request.sql.contains(QLatin1String("@@LOCK_TIMEOUT")))
         answer.results << TdsResultSet { { QStringLiteral("lock_timeout"),
                                              QStringLiteral("text_size") },
-            { { m_lockTimeout, m_textSize } } };
+            { { request.lockTimeout, request.textSize } } };
     else if (request.sql.contains(QLatin1String("OUTPUT INSERTED.id")))
         answer.results << TdsResultSet { { QStringLiteral("id") }, { { m_nextId++ } } };
     return answer;
 }
 
+// Hands each accepted connection's descriptor over, so that it is served on a thread of its own
+// (a test may hold one connection open while it opens the next).
+class DescriptorServer : public QTcpServer
+{
+public:
+    QList<qintptr> pending;
+
+protected:
+    void incomingConnection(qintptr descriptor) override { pending << descriptor; }
+};
+
 void TdsListener::serve(int timeoutSeconds)
 {
     const QDeadlineTimer deadline(timeoutSeconds * 1000);
-    QTcpServer server;
+    DescriptorServer server;
     if (!server.listen(QHostAddress::LocalHost))
         return;
     m_port = server.serverPort();
+    std::vector<std::unique_ptr<QThread>> connections;
     while (!m_stop && !deadline.hasExpired()) {
-        if (!server.waitForNewConnection(100))
-            continue;
-        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-        Link link(*socket, deadline);
-        m_lockTimeout = -1;
-        m_textSize = 4096;
-        while (!m_stop) {
-            const auto message = link.receive();
-            if (!message)
-                break;
-            const auto &[type, payload] = *message;
-            if (type == kPrelogin) {
-                link.send(preloginReply());
-            } else if (type == kLogin7) {
-                {
-                    const std::lock_guard lock(m_mutex);
-                    m_login = readLogin(payload);
-                }
-                link.send(loginReply());
-            } else if (type == kAttention) {
-                record(TdsRequest { TdsRequest::Kind::Attention, {}, {}, {} });
-                Writer out;
-                writeDone(out, 0xFD, kDoneAttention, 0);
-                link.send(out.data());
-            } else if (type == kBatch || type == kRpc) {
-                TdsRequest request;
-                if (type == kBatch) {
-                    Reader in(payload);
-                    const quint32 headers = in.u32();
-                    request.sql = fromUtf16(payload.mid(headers));
-                    // What a plain batch SETs holds for the session.
-                    static const QRegularExpression lock(
-                        QStringLiteral("SET LOCK_TIMEOUT (-?\\d+)"));
-                    static const QRegularExpression text(QStringLiteral("SET TEXTSIZE (\\d+)"));
-                    if (const auto m = lock.match(request.sql); m.hasMatch())
-                        m_lockTimeout = m.captured(1).toLongLong();
-                    if (const auto m = text.match(request.sql); m.hasMatch())
-                        m_textSize = m.captured(1).toLongLong();
-                } else {
-                    request = readRpc(payload);
-                }
-                record(request);
-                const TdsAnswer answer = m_answer ? m_answer(request) : defaultAnswer(request);
-                const bool rpc = type == kRpc;
-                const quint8 doneToken = rpc ? 0xFF : 0xFD;
-                Writer out;
-                // As SQL Server ends a batch: each statement's DONE says whether more follows,
-                // the last one does not (inside a procedure call DONEPROC ends it instead).
-                for (qsizetype i = 0; i < answer.results.size(); ++i) {
-                    const TdsResultSet &result = answer.results.at(i);
-                    writeColumns(out, result);
-                    writeRows(out, result);
-                    if (answer.stallAfterRows)
-                        break;
-                    const bool more = rpc || answer.errorAfter || i + 1 < answer.results.size();
-                    writeDone(out, doneToken, (more ? kDoneMore : 0) | kDoneCount,
-                        quint64(result.rows.size()));
-                }
-                if (answer.stallAfterRows) {
-                    link.send(out.data(), false);
-                    continue; // the client's cancel comes next and is answered above
-                }
-                if (answer.errorAfter) {
-                    writeError(out, *answer.errorAfter);
-                    writeDone(out, doneToken, (rpc ? kDoneMore : 0) | kDoneError, 0);
-                }
-                if (rpc) {
-                    out.u8(0x79); // return status
-                    out.u32(0);
-                    if (request.procedure == QLatin1String("sp_prepexec")
-                        || request.procedure == QLatin1String("sp_prepare")) {
-                        out.u8(0xAC); // the statement handle, an output parameter
-                        out.u16(0);
-                        out.bVarchar(QString());
-                        out.u8(0x01);
-                        out.u32(0);
-                        out.u16(0);
-                        out.u8(0x26);
-                        out.u8(4);
-                        out.u8(4);
-                        out.u32(1);
-                    }
-                    writeDone(out, 0xFE, answer.errorAfter ? kDoneError : 0, 0);
-                } else if (answer.results.isEmpty() && !answer.errorAfter) {
-                    writeDone(out, 0xFD, 0, 0);
-                }
-                link.send(out.data());
+        server.waitForNewConnection(100);
+        for (const qintptr descriptor : std::exchange(server.pending, {})) {
+            connections.emplace_back(QThread::create(
+                [this, descriptor, deadline] { serveConnection(descriptor, deadline); }));
+            connections.back()->start();
+        }
+    }
+    m_stop = true;
+    for (const auto &connection : connections)
+        connection->wait();
+}
+
+void TdsListener::serveConnection(qintptr descriptor, QDeadlineTimer deadline)
+{
+    QTcpSocket socket;
+    if (!socket.setSocketDescriptor(descriptor))
+        return;
+    Link link(socket, deadline);
+    // What a plain batch SETs holds for the session.
+    qint64 lockTimeout = -1;
+    qint64 textSize = 4096;
+    while (!m_stop) {
+        const auto message = link.receive();
+        if (!message)
+            break;
+        const auto &[type, payload] = *message;
+        if (type == kPrelogin) {
+            link.send(preloginReply());
+        } else if (type == kLogin7) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_login = readLogin(payload);
             }
+            link.send(loginReply());
+        } else if (type == kAttention) {
+            record(TdsRequest { TdsRequest::Kind::Attention, {}, {}, {} });
+            Writer out;
+            writeDone(out, 0xFD, kDoneAttention, 0);
+            link.send(out.data());
+        } else if (type == kBatch || type == kRpc) {
+            TdsRequest request;
+            if (type == kBatch) {
+                Reader in(payload);
+                const quint32 headers = in.u32();
+                request.sql = fromUtf16(payload.mid(headers));
+                static const QRegularExpression lock(QStringLiteral("SET LOCK_TIMEOUT (-?\\d+)"));
+                static const QRegularExpression text(QStringLiteral("SET TEXTSIZE (\\d+)"));
+                if (const auto m = lock.match(request.sql); m.hasMatch())
+                    lockTimeout = m.captured(1).toLongLong();
+                if (const auto m = text.match(request.sql); m.hasMatch())
+                    textSize = m.captured(1).toLongLong();
+            } else {
+                request = readRpc(payload);
+            }
+            record(request);
+            request.lockTimeout = lockTimeout;
+            request.textSize = textSize;
+            const TdsAnswer answer = m_answer ? m_answer(request) : defaultAnswer(request);
+            const bool rpc = type == kRpc;
+            const quint8 doneToken = rpc ? 0xFF : 0xFD;
+            Writer out;
+            // As SQL Server ends a batch: each statement's DONE says whether more follows,
+            // the last one does not (inside a procedure call DONEPROC ends it instead).
+            for (qsizetype i = 0; i < answer.results.size(); ++i) {
+                const TdsResultSet &result = answer.results.at(i);
+                writeColumns(out, result);
+                writeRows(out, result);
+                if (answer.stallAfterRows)
+                    break;
+                const bool more = rpc || answer.errorAfter || i + 1 < answer.results.size();
+                writeDone(out, doneToken, (more ? kDoneMore : 0) | kDoneCount,
+                    quint64(result.rows.size()));
+            }
+            if (answer.stallAfterRows) {
+                link.send(out.data(), false);
+                continue; // the client's cancel comes next and is answered above
+            }
+            if (answer.errorAfter) {
+                writeError(out, *answer.errorAfter);
+                writeDone(out, doneToken, (rpc ? kDoneMore : 0) | kDoneError, 0);
+            }
+            if (rpc) {
+                out.u8(0x79); // return status
+                out.u32(0);
+                if (request.procedure == QLatin1String("sp_prepexec")
+                    || request.procedure == QLatin1String("sp_prepare")) {
+                    out.u8(0xAC); // the statement handle, an output parameter
+                    out.u16(0);
+                    out.bVarchar(QString());
+                    out.u8(0x01);
+                    out.u32(0);
+                    out.u16(0);
+                    out.u8(0x26);
+                    out.u8(4);
+                    out.u8(4);
+                    out.u32(1);
+                }
+                writeDone(out, 0xFE, answer.errorAfter ? kDoneError : 0, 0);
+            } else if (answer.results.isEmpty() && !answer.errorAfter) {
+                writeDone(out, 0xFD, 0, 0);
+            }
+            link.send(out.data());
         }
     }
 }

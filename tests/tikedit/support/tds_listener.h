@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,8 @@
 //     Connection::open(TdsListener::connectionTemplate(tds.port()), ...);
 //     const QList<TdsRequest> sent = tds.requests();
 //
-// Every connection ends after timeoutSeconds of the listener's life, so a test cannot hang on it.
+// Each connection is served on a thread of its own; every one ends after timeoutSeconds of the
+// listener's life, so a test cannot hang on it.
 struct TdsParameter
 {
     QString name; // "@P1", or empty
@@ -48,6 +50,9 @@ struct TdsRequest
     QString sql; // the batch text, or for sp_executesql / sp_prepexec the statement parameter
     QString procedure; // RPC: the procedure's name ("sp_executesql" for the well-known ids)
     QList<TdsParameter> parameters; // RPC parameters in order
+    // The session's SET LOCK_TIMEOUT and SET TEXTSIZE when the request arrived.
+    qint64 lockTimeout = -1;
+    qint64 textSize = 4096;
     // The RPC parameters that carry the statement's own values (@P1 …), in order.
     QList<TdsParameter> values() const;
 };
@@ -104,6 +109,7 @@ public:
 
 private:
     void serve(int timeoutSeconds);
+    void serveConnection(qintptr descriptor, QDeadlineTimer deadline);
     void record(const TdsRequest &request);
 
     AnswerFunction m_answer;
@@ -113,7 +119,5 @@ private:
     mutable std::mutex m_mutex;
     QList<TdsRequest> m_requests;
     std::optional<TdsLogin> m_login;
-    qint64 m_lockTimeout = -1;
-    qint64 m_textSize = 4096;
-    qint64 m_nextId = 1;
+    std::atomic<qint64> m_nextId { 1 };
 };

@@ -85,6 +85,22 @@ private slots:
         QVERIFY(session.first().sql.contains(QStringLiteral("SET TEXTSIZE 2147483647")));
     }
 
+    // FreeTDS runs a prepared statement as sp_prepexec and frees it with sp_unprepare: two round
+    // trips where one plain batch does.
+    void statementWithoutValuesIsOnePlainBatch()
+    {
+        TdsListener listener;
+        QVERIFY(listener.start());
+        Result<Connection> db = openListener(listener);
+        QVERIFY2(db.ok(), qPrintable(errorText(db)));
+        const qsizetype before = listener.requests().size();
+        QVERIFY(execute(*db, QStringLiteral("DELETE FROM conf")).ok());
+        const QList<TdsRequest> sent = listener.requests().mid(before);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().kind, TdsRequest::Kind::Batch);
+        QCOMPARE(sent.first().sql, QStringLiteral("DELETE FROM conf"));
+    }
+
     void sessionThatDoesNotHoldFailsTheOpen()
     {
         TdsListener listener;
