@@ -35,6 +35,9 @@ constexpr zip_uint64_t kMaxPartBytes = 256 * 1024 * 1024;
 // of them stacked in one place stay a picture Qt can open again. A crafted package could
 // otherwise ask for gigabytes.
 constexpr qint64 kPaperPixelBudget = 30'000'000;
+// One picture may hold at most this many (4000 × 4000, 64 MB decoded): a question's figure is
+// a fraction of that, and a bigger one is refused before a byte of it is decoded.
+constexpr qint64 kPicturePixelLimit = 16'000'000;
 
 // What stands where a formula object's picture could not be read.
 const QString kFormulaPlace = QStringLiteral("[公式]");
@@ -257,7 +260,9 @@ private:
             QImageReader reader(&buffer);
             const QSize size = reader.size();
             decoded.pixels = qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
-            if (size.isValid() && decoded.pixels > kPaperPixelBudget - m_pixels) {
+            if (size.isValid()
+                && (decoded.pixels > kPicturePixelLimit
+                    || decoded.pixels > kPaperPixelBudget - m_pixels)) {
                 decoded.fault = warning::kPictureBudget;
             } else {
                 // A failed allocation leaves the image null: a bad picture, never an empty one.

@@ -16,7 +16,7 @@ constexpr int kFailureStatus = 2;
 
 const char16_t kUsage[] = uR"(用法：tikedit import --dry-run [--type 题型] 文件
 读出试卷（.docx 或文本文件：UTF-8、GBK、UTF-16）里的题目，每道题输出一行 JSON（键 type、timu、
-SA…SF、answer、why0、pictures、lines、warnings），不写任何数据库。
+SA…SF、answer、why0、pictures、lines、warnings、notes），不写任何数据库。
 
   --dry-run        只识别并列出题目（必须给出；导入题库请用“批量导入”窗口）
   --type 题型      没有大题标题的题目的题型：单选题、多选题、判断题、填空题或应用题；
@@ -71,6 +71,7 @@ QJsonObject questionJson(const PaperQuestion &question)
     object.insert(u"pictures", question.pictureCount);
     object.insert(u"lines", QJsonArray { question.firstLine, question.lastLine });
     object.insert(u"warnings", QJsonArray::fromStringList(question.warnings));
+    object.insert(u"notes", QJsonArray::fromStringList(question.notes));
     return object;
 }
 

@@ -118,7 +118,8 @@ const QStringList kAnswerWords
 
 const QStringList kExplanationWords = { QStringLiteral("答案解析"), QStringLiteral("试题解析"),
     QStringLiteral("解析"), QStringLiteral("详解"), QStringLiteral("分析"), QStringLiteral("点评"),
-    QStringLiteral("点拨") };
+    QStringLiteral("点拨"), QStringLiteral("点睛"), QStringLiteral("解答"), QStringLiteral("考点"),
+    QStringLiteral("思路") };
 
 // "word：" or "word:" at at, "【word】" when bracketed; with bareAllowed also the word alone
 // ("答案 B" at the start of a line). The length through the blanks after, 0 when none.
@@ -134,6 +135,10 @@ qsizetype wordMarkerLength(
             if (end >= text.size() || text[end] != u'】')
                 continue;
             ++end;
+            // "【答案】：B"
+            if (const qsizetype colon = skipBlanks(text, end);
+                colon < text.size() && text[colon] == u':')
+                end = colon + 1;
         } else {
             end = skipBlanks(text, end);
             if (end < text.size() && text[end] == u':')
@@ -445,7 +450,8 @@ std::optional<SegmentMarker> segmentMarkerFrom(
         const QChar c = folded[at];
         const bool bracketed = c == u'【';
         if (!bracketed && c != u'答' && c != u'参' && c != u'正' && c != u'标' && c != u'本'
-            && c != u'此' && c != u'解' && c != u'详' && c != u'分' && c != u'点' && c != u'试')
+            && c != u'此' && c != u'解' && c != u'详' && c != u'分' && c != u'点' && c != u'试'
+            && c != u'考' && c != u'思')
             continue;
         if (skip != SegmentKind::Explanation) {
             if (const qsizetype length

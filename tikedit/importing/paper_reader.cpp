@@ -749,6 +749,33 @@ QString joined(const QString &first, const QString &second)
     return first + kCrLf + second;
 }
 
+// "故选：B。" "故选BD．" "所以答案为 C": an explanation that ends in its choice names the answer
+// a paper gives nowhere else.
+std::optional<AnswerToken> concludedAnswer(const QString &explanation)
+{
+    const QString folded = foldWidth(explanation);
+    for (const QStringView word :
+        { u"故选", u"所以选", u"因此选", u"故答案为", u"故答案选", u"答案为" }) {
+        const qsizetype at = folded.lastIndexOf(word);
+        if (at < 0)
+            continue;
+        qsizetype from = at + word.size();
+        while (from < folded.size() && (folded[from] == u':' || folded[from].isSpace()))
+            ++from;
+        const std::optional<AnswerToken> token = answerTokenAt(QStringView(folded).sliced(from));
+        if (!token || token->letters.isEmpty() || token->truth)
+            continue;
+        // Nothing but an end mark after the letters, on their line.
+        QStringView after = QStringView(folded).sliced(from + token->length);
+        if (const qsizetype end = after.indexOf(u'\r'); end >= 0)
+            after = after.first(end);
+        after = after.trimmed();
+        if (after.isEmpty() || after == u"." || after == u"。")
+            return token;
+    }
+    return std::nullopt;
+}
+
 QString slotName(int slot)
 {
     if (slot == kQuestionSlot)
@@ -806,8 +833,13 @@ PaperQuestion Reader::resolve(qsizetype at) const
     const QString answerRest = token ? answerOwn.mid(token->length).trimmed() : answerOwn;
     const bool tokenAlone = token && answerRest.isEmpty();
 
-    // The answer line's token, else the stem's bracket.
-    const AnswerToken *given = token ? &*token : bracket ? &bracket->token : nullptr;
+    // The answer line's token, else the stem's bracket, else the explanation's conclusion.
+    const std::optional<AnswerToken> concluded
+        = token || bracket || options.size() < 2 ? std::nullopt : concludedAnswer(explanation.text);
+    const AnswerToken *given = token ? &*token
+        : bracket                    ? &bracket->token
+        : concluded                  ? &*concluded
+                                     : nullptr;
     const QString letters = given ? given->letters : QString();
     const bool truthWord = given && given->truth
         && (given->letters.isEmpty() || given->letters == u"F") && (!token || tokenAlone);

@@ -45,6 +45,7 @@ private slots:
     void printsOneObjectPerQuestion();
     void typeOptionGivesTheTypeUnderNoHeading();
     void docxPicturesAreCounted();
+    void keyGapsAreNamed();
     void failures_data();
     void failures();
 
@@ -86,6 +87,7 @@ void ImportCommandTest::printsOneObjectPerQuestion()
         { "pictures", 0 },
         { "lines", QJsonArray { 2, 4 } },
         { "warnings", QJsonArray {} },
+        { "notes", QJsonArray {} },
     };
     QCOMPARE(questions[0], expected);
     QCOMPARE(questions[1]["type"].toString(), QString("判断题"));
@@ -121,6 +123,23 @@ void ImportCommandTest::docxPicturesAreCounted()
     const QJsonObject question = objects(result.out).value(0);
     QCOMPARE(question["pictures"].toInt(), 3);
     QCOMPARE(question["timu"].toString(), QString("如图，哪个对？"));
+}
+
+void ImportCommandTest::keyGapsAreNamed()
+{
+    // The key skips 2 and names a 5 the paper does not have: 3 keeps its own answer.
+    const QString path = write("paper.txt",
+        QStringLiteral(
+            "一、单选题\n1．甲？\nA．是 B．否\n2．乙？\nA．是 B．否\n3．丙？\nA．是 B．否\n"
+            "参考答案\n1．A　3．B　5．A\n")
+            .toUtf8());
+    const QList<QJsonObject> questions = objects(run({ "--dry-run", path }).out);
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions[2]["answer"].toString(), QString("B"));
+    QCOMPARE(questions[1]["warnings"].toArray(), (QJsonArray { "no-answer" }));
+    QCOMPARE(questions[1]["notes"].toArray(), (QJsonArray { "答案里没有第 2 题的答案" }));
+    QCOMPARE(questions[2]["warnings"].toArray(), (QJsonArray { "answer-no-question" }));
+    QCOMPARE(questions[2]["notes"].toArray(), (QJsonArray { "答案里的第 5 题找不到对应的题目" }));
 }
 
 void ImportCommandTest::failures_data()

@@ -49,6 +49,7 @@ private slots:
     void warnings();
     void moreThanSixOptionsAreWarnedNotDropped();
     void sourceLinesAndText();
+    void keyPartsFollowTheirSections();
 };
 
 void PaperReaderTest::headingSetsTheType_data()
@@ -75,6 +76,20 @@ void PaperReaderTest::headingSetsTheType_data()
                                 << "应用题";
     QTest::newRow("bare") << "单选题"
                           << "单选题";
+    QTest::newRow("scoring rules")
+        << "二、多项选择题：本题共4小题，每小题6分，共24分。在每小题给出的四个选项中，有多项符合"
+           "题目要求。全部选对的得6分，选对但不全的得3分，有选错的得0分。"
+        << "多选题";
+    QTest::newRow("primary, no 题") << "三、判断。"
+                                    << "判断题";
+    QTest::newRow("primary, 解决问题") << "四、解决问题。"
+                                       << "应用题";
+    QTest::newRow("English part") << "第一节 单项填空（共15小题；每小题1分，满分15分）"
+                                  << "单选题";
+    QTest::newRow("Markdown") << "## 四、填空题"
+                              << "填空题";
+    QTest::newRow("web bold") << "**五、简答题**"
+                              << "应用题";
 }
 
 void PaperReaderTest::headingSetsTheType()
@@ -505,6 +520,22 @@ void PaperReaderTest::sourceLinesAndText()
     QCOMPARE(questions[0].source, QString("1. 题一？\r\nA. 甲\r\nB. 乙\r\n答案：A"));
     QCOMPARE(questions[1].firstLine, 10);
     QCOMPARE(questions[1].lastLine, 12);
+}
+
+void PaperReaderTest::keyPartsFollowTheirSections()
+{
+    // Numbers start again in each section; the key leaves the choice section out and names its
+    // parts by type, so its answers still reach the right questions.
+    const auto questions = read("一、单选题\n1．甲？\nA．是 B．否\n2．乙？\nA．是 B．否\n"
+                                "二、判断题\n1．地球是圆的。\n2．太阳绕地球转。\n"
+                                "三、填空题\n1．中国的首都是____。\n"
+                                "参考答案\n二、判断题\n1．√　2．×\n三、填空题\n1．北京\n");
+    QCOMPARE(questions.size(), 5);
+    QCOMPARE(questions[0].answer, QString());
+    QCOMPARE(questions[2].answer, QString("A"));
+    QCOMPARE(questions[3].answer, QString("B"));
+    QCOMPARE(questions[4].options[0], QString("北京"));
+    QCOMPARE(questions[0].notes, QStringList { "答案里没有第 1 题的答案" });
 }
 
 QTEST_GUILESS_MAIN(PaperReaderTest)
