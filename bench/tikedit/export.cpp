@@ -12,7 +12,7 @@
 #include "data/row_batches.h"
 #include "exporting/bank_export.h"
 #include "exporting/exported_question.h"
-#include "exporting/import_batches.h"
+#include "importing/import_batches.h"
 #include "latency_link.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "exporting/bank_export.h"
-#include "exporting/import_batches.h"
+#include "importing/import_batches.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

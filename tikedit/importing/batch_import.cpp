@@ -8,6 +8,7 @@
 #include "data/query.h"
 #include "data/question_type.h"
 #include "data/row_batches.h"
+#include "importing/import_batches.h"
 #include "importing/import_databases.h"
 #include "importing/question_keys.h"
 #include "signin/bank_notice.h"
@@ -89,7 +90,8 @@ Columns rowsOf(const QList<StoredQuestion> &questions, Dialect dialect)
     return columns;
 }
 
-Result<void> insertLocal(
+// The local rows' ids, in the order of questions.
+Result<QList<qint64>> insertLocal(
     Connection &local, const QList<StoredQuestion> &questions, const QList<qint64> &serverIds)
 {
     Columns columns = rowsOf(questions, local.dialect());
@@ -98,11 +100,8 @@ Result<void> insertLocal(
         columns.rows[i] << (serverIds.isEmpty() ? nullText()
                                                 : QVariant(QString::number(serverIds[i])));
     }
-    const Result<int> written
-        = insertRowBatches(local, QStringLiteral("timu"), columns.names, columns.rows);
-    if (!written)
-        return written.error();
-    return {};
+    return insertRowBatchesReturningIds(local, QStringLiteral("timu"), columns.names, columns.rows,
+        { QStringLiteral("Qtype"), QStringLiteral("id2") });
 }
 
 // The bank as 创建 looks it up, so that the import offers 创建 exactly when 创建 would write;
@@ -228,8 +227,9 @@ BatchEnd writePair(ImportRun &run, const BatchPlan &plan, const QHash<QString, i
         }
         serverIds = *ids;
     }
-    if (const Result<void> saved = insertLocal(run.databases.local(), plan.questions, serverIds);
-        !saved) {
+    const Result<QList<qint64>> saved
+        = insertLocal(run.databases.local(), plan.questions, serverIds);
+    if (!saved) {
         failRows(run, plan.rows, withdrawn(run, saved.error(), serverIds));
         for (const StoredQuestion &question : plan.questions)
             run.written.remove({ question.question, question.answer });
@@ -241,6 +241,7 @@ BatchEnd writePair(ImportRun &run, const BatchPlan &plan, const QHash<QString, i
         line.fate = ImportFate::Imported;
         line.id2 = plan.questions[k].id2;
         line.serverId = serverIds.isEmpty() ? 0 : serverIds[k];
+        line.localId = (*saved)[k];
     }
     return BatchEnd::Done;
 }
@@ -320,6 +321,25 @@ bool readyFor(ImportRun &run, const ImportContext &context, const QList<int> &ch
     return true;
 }
 
+// Records what was imported as one batch on the local database, with the server it went to.
+void recordBatch(ImportRun &run, const ImportContext &context)
+{
+    QList<std::pair<qint64, std::optional<qint64>>> pairs;
+    for (const ImportLine &line : std::as_const(run.report.lines)) {
+        if (line.fate == ImportFate::Imported)
+            pairs.append({ line.localId,
+                line.serverId > 0 ? std::optional<qint64>(line.serverId) : std::nullopt });
+    }
+    if (pairs.isEmpty())
+        return;
+    const ImportBatch batch { 0, QDateTime::currentDateTime(), run.request.bank,
+        context.run.username.isEmpty() ? run.request.adder : context.run.username,
+        run.request.source, run.databases.hasServer() ? context.serverAddress : QString(), 0 };
+    if (const Result<qint64> recorded = recordImportBatch(run.databases.local(), batch, pairs);
+        !recorded)
+        run.report.unrecorded = recorded.error().message;
+}
+
 } // namespace
 
 int ImportReport::count(ImportFate fate) const
@@ -360,6 +380,7 @@ ImportReport importQuestions(
     }
     if (context.progress && !run.report.cancelled && run.report.failure.isEmpty())
         context.progress(done, total);
+    recordBatch(run, context);
     run.report.lastNumbers = run.lastNumbers;
     return run.report;
 }
@@ -379,6 +400,11 @@ QString importReportText(const QList<ImportItem> &items, const ImportReport &rep
         lines << QStringLiteral("导入被【取消】，已写入的题目保留在两个数据库里。");
     if (!report.failure.isEmpty())
         lines << report.failure + QStringLiteral("。");
+    if (!report.unrecorded.isEmpty())
+        lines << QStringLiteral("这批导入没有记下（%1），以后不能用【撤销这批导入】撤销。")
+                     .arg(report.unrecorded);
+    else if (report.count(ImportFate::Imported) > 0)
+        lines << QStringLiteral("这批导入已记下，导错了可以在【导入批次】里撤销。");
     lines << QString();
     for (const ImportLine &line : report.lines) {
         const PaperQuestion &question = items[line.row].question;

@@ -26,6 +26,7 @@ struct ImportRequest
 {
     QString bank; // Combo1: the mantype of every question
     QString adder; // the adder box
+    QString source; // the paper's file name, or "粘贴的文字", as the import batch records it
     // The highest sequence number already used per type text; a type not named here numbers
     // on from the highest id2 of the local database for the bank and type.
     QHash<QString, int> lastNumbers;
@@ -62,6 +63,7 @@ struct ImportLine
     int id2 = 0; // for Imported
     qint64 serverId = 0; // for Imported with a server
     QString reason; // for Failed
+    qint64 localId = 0; // for Imported
 };
 
 struct ImportReport
@@ -73,6 +75,9 @@ struct ImportReport
     // The bank has no row in alltype where the bank lists come from (the server, or the local
     // database of a local-only session): nothing was written or sent.
     bool bankMissing = false;
+    // Why the imported questions could not be recorded as a batch that can be taken back;
+    // empty when they were (or nothing was imported).
+    QString unrecorded;
 
     int count(ImportFate fate) const;
     // The highest sequence number per type text after the import, for the id2 box.
@@ -87,7 +92,8 @@ struct ImportReport
 // When the local write fails the batch's server rows are deleted again, so every question is in
 // both databases or in neither, and the import goes on with the next batch. A server failure
 // ends the import. The bank notice goes to the website once. A local-only session writes the
-// local database only and checks it for duplicates and for the bank.
+// local database only and checks it for duplicates and for the bank. The questions imported are
+// recorded in the local database as one import batch, so that 撤销这批导入 can take them back.
 ImportReport importQuestions(
     const QList<ImportItem> &items, const ImportRequest &request, const ImportContext &context);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exporting/import_batches.h"
+#include "importing/import_batches.h"
 
 #include <QDialog>
 

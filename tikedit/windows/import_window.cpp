@@ -8,6 +8,7 @@
 #include "data/server_list.h"
 #include "data/settings.h"
 #include "files/atomic_write.h"
+#include "import_batches_window.h"
 #include "importing/import_preview.h"
 #include "importing/paper_checks.h"
 #include "importing/paper_file.h"
@@ -58,7 +59,8 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
     // One import at a time; the table stays as it was while the batches go.
     m_work = std::make_unique<CancellableWork>(m_ui->cancelButton, m_ui->progressBar,
         QList<QWidget *> { m_ui->fileButton, m_ui->readPasteButton, m_ui->importButton,
-            m_ui->saveReportButton, m_ui->questionTable, m_ui->typeBox, m_ui->pasteBox });
+            m_ui->saveReportButton, m_ui->batchesButton, m_ui->questionTable, m_ui->typeBox,
+            m_ui->pasteBox });
     m_ui->bankLabel->setText(bankText(start.bank));
     if (start.ticked != QuestionType::None && isNumericText(start.id2))
         m_lastNumbers.insert(
@@ -93,6 +95,10 @@ ImportWindow::ImportWindow(const Settings &settings, const RunVariables &run,
     connect(table, &QTableWidget::currentCellChanged, this, &ImportWindow::showSource);
     connect(m_ui->importButton, &QPushButton::clicked, this, &ImportWindow::importTicked);
     connect(m_ui->saveReportButton, &QPushButton::clicked, this, &ImportWindow::saveReport);
+    connect(m_ui->batchesButton, &QPushButton::clicked, this, [this] {
+        ImportBatchesWindow batches(m_settings, m_interaction, this);
+        batches.exec();
+    });
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -145,6 +151,7 @@ void ImportWindow::readPasted()
 
 void ImportWindow::showDocument(const PaperDocument &document, const QString &from)
 {
+    m_sourceName = QFileInfo(from).fileName();
     ReadOptions options;
     if (m_ui->typeBox->currentIndex() > 0)
         options.type
@@ -361,6 +368,7 @@ ImportReport ImportWindow::runImport(const QList<ImportItem> &items)
     ImportRequest request;
     request.bank = m_start.bank;
     request.adder = m_start.adder;
+    request.source = m_sourceName;
     request.lastNumbers = m_lastNumbers;
     const ImportContext context { m_settings, m_run, chooseServer(m_start.serverBox, m_run.servers),
         m_serverSession, [this](int done, int total) {

@@ -95,6 +95,7 @@ private:
     QHash<QString, int> m_lastNumbers;
     QString m_report;
     QString m_paperFolder; // of the last paper chosen, where the file dialog opens next
+    QString m_sourceName; // the shown paper's file name, or 粘贴的文字, for its import batch
     int m_imported = 0;
     std::unique_ptr<CancellableWork> m_work;
     bool m_filling = false;

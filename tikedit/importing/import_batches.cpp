@@ -1,4 +1,4 @@
-#include "exporting/import_batches.h"
+#include "importing/import_batches.h"
 
 #include "data/database.h"
 #include "data/row_batches.h"

@@ -1,6 +1,10 @@
 #include "authoring/question_rows.h"
 #include "data/query.h"
-#include "exporting/import_batches.h"
+#include "importing/batch_import.h"
+#include "importing/import_batches.h"
+#include "importing/paper_file.h"
+#include "importing/paper_reader.h"
+#include "signin/run_variables.h"
 #include "sqlite_home_fixture.h"
 #include "test_files.h"
 
@@ -60,6 +64,7 @@ private slots:
     void editedRowsStayAndRowsGoneAreNamed();
     void aServerFailingHalfWaySaysWhatEachSideHoldsAndARerunFinishes();
     void aLocalOnlyBatchNeedsNoServer();
+    void anImportIsRecordedAsOneBatchAndTakenBack();
 
 private:
     // Writes n questions as an import does, records them as one batch and returns its id.
@@ -238,6 +243,48 @@ void ImportBatchesTest::aLocalOnlyBatchNeedsNoServer()
     QVERIFY(!refused);
     QVERIFY2(refused.error().message.contains(QStringLiteral("服务器")),
         qPrintable(refused.error().message));
+}
+
+void ImportBatchesTest::anImportIsRecordedAsOneBatchAndTakenBack()
+{
+    QVERIFY(
+        insertRow(*m_server, QStringLiteral("alltype"), { { QStringLiteral("mantype"), kBank } }));
+    const QStringList serverBefore = countTexts(*m_server);
+    const QStringList localBefore = countTexts(*m_local);
+    QList<ImportItem> items;
+    for (const PaperQuestion &paper : readPaper(textDocument(QStringLiteral(
+             "一、单项选择题\n1. 甲还是乙？\nA. 甲\nB. 乙\n答案：B\n"
+             "2. 丙还是丁？\nA. 丙\nB. 丁\n答案：A\n三、判断题\n3. 地球是圆的。\n答案：√\n"))))
+        items << ImportItem { paper, true };
+    QCOMPARE(items.size(), 3);
+    Settings settings = m_home->settings();
+    settings.websiteUrl = QStringLiteral("http://127.0.0.1:9");
+    RunVariables run;
+    run.username = QStringLiteral("张老师");
+    ImportRequest request;
+    request.bank = kBank;
+    request.adder = QStringLiteral("张老师");
+    request.source = QStringLiteral("期中卷.txt");
+    const ImportReport report
+        = ::importQuestions(items, request, ImportContext { settings, run, kServer, nullptr, {} });
+    QCOMPARE(report.count(ImportFate::Imported), 3);
+    QVERIFY2(importReportText(items, report).contains(QStringLiteral("这批导入已记下")),
+        qPrintable(importReportText(items, report)));
+
+    const Result<QList<ImportBatch>> batches = importBatches(*m_local);
+    QVERIFY(batches);
+    QCOMPARE(batches->size(), 1);
+    const ImportBatch &batch = batches->first();
+    QCOMPARE(batch.questions, 3);
+    QCOMPARE(batch.file, QStringLiteral("期中卷.txt"));
+    QCOMPARE(batch.user, QStringLiteral("张老师"));
+    QCOMPARE(batch.server, kServer);
+
+    const Result<UndoPlan> plan = planUndo(*m_local, &*m_server, batch.id);
+    QVERIFY(plan);
+    QVERIFY(undoImportBatch(*m_local, &*m_server, *plan).failure.isEmpty());
+    QCOMPARE(countTexts(*m_server), serverBefore);
+    QCOMPARE(countTexts(*m_local), localBefore);
 }
 
 QTEST_GUILESS_MAIN(ImportBatchesTest)
