@@ -85,6 +85,32 @@ private slots:
         QVERIFY(session.first().sql.contains(QStringLiteral("SET TEXTSIZE 2147483647")));
     }
 
+    // Without a word on encryption in the template, FreeTDS must have TLS: the listener declines
+    // it, so the login (and its password) is never sent.
+    void loginIsNeverSentInClearByDefault()
+    {
+        TdsListener listener;
+        QVERIFY(listener.start());
+        QString unencrypted = TdsListener::connectionTemplate(listener.port());
+        unencrypted.remove(QStringLiteral(";Encryption=off"));
+        OpenOptions options;
+        options.timeoutSeconds = 5;
+        const Result<Connection> refused = Connection::open(unencrypted, options);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().number, kErrorCannotConnect);
+        QVERIFY(!listener.login().has_value());
+    }
+
+    void freeTdsGetsTheStatementBoundAsItsQueryTimeout()
+    {
+        TdsListener listener;
+        QVERIFY(listener.start());
+        Result<Connection> db = openListener(listener, 12);
+        QVERIFY2(db.ok(), qPrintable(errorText(db)));
+        QVERIFY2(db->database().databaseName().endsWith(QStringLiteral(";Timeout=12")),
+            qPrintable(db->database().databaseName()));
+    }
+
     // FreeTDS runs a prepared statement as sp_prepexec and frees it with sp_unprepare: two round
     // trips where one plain batch does.
     void statementWithoutValuesIsOnePlainBatch()
