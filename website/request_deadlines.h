@@ -1,12 +1,12 @@
 #pragma once
 
+#include "socket_shutdown.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-
-#include "socket_shutdown.h"
 
 struct MHD_Connection;
 
