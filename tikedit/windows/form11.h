@@ -2,9 +2,9 @@
 
 #include "authoring/add_question_opening.h"
 #include "authoring/editing_aids.h"
-#include "authoring/server_link.h"
 #include "authoring/submit.h"
 #include "data/question_type.h"
+#include "data/server_session.h"
 #include "editing/edit_window_variables.h"
 
 #include <QWidget>
@@ -95,7 +95,8 @@ private:
     Interaction *m_interaction;
     AddQuestionVariables m_variables;
     bool m_administrator = false;
-    ServerLink m_serverLink; // the submits' server connection, kept between questions
+    // The server connection of submits, imports and 创建, kept between them.
+    ServerSession m_serverSession;
     EditWindowVariables m_editVariables; // the edit window's, kept between its openings
     // Where the question submitted last has its server row, for the edit window's correction.
     std::optional<ServerTwin> m_storedOn;

@@ -66,7 +66,7 @@ void Form11::submit()
     QuestionDraft draft = readDraft();
     const SubmitContext context {
         m_settings,
-        &m_serverLink,
+        &m_serverSession,
         [this] {
             for (QPushButton *button :
                 { m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4 })
@@ -98,7 +98,7 @@ const QString &Form11::sid() const
 void Form11::createBank()
 {
     const BankCreation creation = ::createBank(m_ui->Combo1->currentText(),
-        m_ui->Combo3->currentText(), m_settings, m_run, *m_interaction, &m_serverLink);
+        m_ui->Combo3->currentText(), m_settings, m_run, *m_interaction, &m_serverSession);
     if (!creation.download.isEmpty())
         m_variables.download = creation.download;
 }

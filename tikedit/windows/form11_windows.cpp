@@ -22,7 +22,7 @@ void Form11::connectWindows()
         const ImportStart start { m_ui->Combo1->currentText(), m_ui->adder->text(),
             m_ui->Combo3->currentText(), tickedType(), m_ui->id2->text() };
         if (const auto id2 = openImportWindow(
-                this, m_settings, m_run, start, &m_serverLink, dialogsForOpenedWindow()))
+                this, m_settings, m_run, start, &m_serverSession, dialogsForOpenedWindow()))
             m_ui->id2->setText(*id2);
     });
     // The administrator check is the sync window's opening; its refusal is Form11's message.
