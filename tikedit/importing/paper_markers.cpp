@@ -159,7 +159,13 @@ struct TypeWord
 };
 
 // Longest and most specific first: "不定项选择" before "选择", "非选择" before "选择".
-constexpr std::array<TypeWord, 45> kTypeWords = { {
+constexpr std::array<TypeWord, 50> kTypeWords = { {
+    // Primary school: "我会填" "我会判" "我会选" "我会算".
+    { u"我会填", Heading::Type, QuestionType::FillIn },
+    { u"我会判", Heading::Type, QuestionType::TrueFalse },
+    { u"我会选", Heading::Choice, QuestionType::None },
+    { u"我会算", Heading::Type, QuestionType::Applied },
+    { u"我会解决", Heading::Type, QuestionType::Applied },
     { u"不定项选择", Heading::Type, QuestionType::Multiple },
     { u"多项选择", Heading::Type, QuestionType::Multiple },
     { u"多选", Heading::Type, QuestionType::Multiple },
@@ -534,6 +540,9 @@ std::optional<Heading> headingOf(QStringView folded)
     }
     if (prefix.length > 0 && rest.trimmed().isEmpty())
         return Heading { Heading::Other, {}, prefix.rank }; // "第一部分" alone
+    // "一、1-3 CBB" and "二、4.单位" are a key's parts, no section's name.
+    if (!rest.isEmpty() && isAsciiDigit(rest[0]))
+        return std::nullopt;
     if (prefix.length > 0 && !rest.isEmpty() && name.size() <= 16 && !questionNumberAt(rest)
         && !answerTokenAt(rest).has_value())
         return Heading { Heading::Other, {}, prefix.rank };

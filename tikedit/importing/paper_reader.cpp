@@ -7,6 +7,7 @@
 #include "importing/paper_pictures.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -692,13 +693,11 @@ std::optional<BracketAnswer> bracketAnswer(const QString &stem)
     return BracketAnswer { *token, open, end };
 }
 
+// A place to write in: "____", "＿＿", or brackets holding nothing but blanks ("（　　）", "( )").
 bool hasBlank(const QString &stem)
 {
-    static const QStringList blanks = { QStringLiteral("__"), QStringLiteral("（  ）"),
-        QStringLiteral("（）"), QStringLiteral("(  )"), QStringLiteral("( )"), QStringLiteral("()"),
-        QStringLiteral("（ ）"), QStringLiteral("（   ）") };
-    return std::any_of(
-        blanks.cbegin(), blanks.cend(), [&](const QString &b) { return stem.contains(b); });
+    static const QRegularExpression blank(QStringLiteral(R"(__|＿＿|[（(][\s\x{3000}]*[）)])"));
+    return blank.match(stem).hasMatch();
 }
 
 // "A．正确 B．错误" (or 对/错, √/×): a true/false question written as a choice.
@@ -776,6 +775,44 @@ std::optional<AnswerToken> concludedAnswer(const QString &explanation)
     return std::nullopt;
 }
 
+bool isCircledNumber(QChar c)
+{
+    return c.unicode() >= 0x2460 && c.unicode() <= 0x2469; // ① … ⑩
+}
+
+// A choice question of primary school whose options are numbered ① ② ③ on the stem's last
+// line, answered by their numbers: the options become A, B, C and the answer their letters.
+void circledOptions(Text &stem, QList<Text> &options, QString &answer)
+{
+    const qsizetype lineStart = stem.text.lastIndexOf(kCrLf);
+    const qsizetype from = lineStart < 0 ? 0 : lineStart + 2;
+    const QString last = stem.text.mid(from);
+    if (last.isEmpty() || last[0] != QChar(0x2460) || !last.contains(QChar(0x2461)))
+        return;
+    QString letters;
+    for (const QChar c : answer) {
+        if (isCircledNumber(c))
+            letters += QChar(char16_t(u'A' + c.unicode() - 0x2460));
+        else if (!c.isSpace() && c != u'、' && c != u',' && c != u'，')
+            return; // an answer in words: the numbers are statements, not options
+    }
+    if (letters.isEmpty())
+        return;
+    int expected = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= last.size(); ++i) {
+        const bool next = i < last.size() && last[i].unicode() == 0x2460 + expected;
+        if (!next && i < last.size())
+            continue;
+        if (start >= 0)
+            options << Text { last.mid(start, i - start).trimmed(), {} };
+        start = i + 1;
+        ++expected;
+    }
+    stem.text = stem.text.left(lineStart < 0 ? 0 : lineStart);
+    answer = letters;
+}
+
 QString slotName(int slot)
 {
     if (slot == kQuestionSlot)
@@ -825,6 +862,10 @@ PaperQuestion Reader::resolve(qsizetype at) const
                 keyHasFormula = keyHasFormula || m_document.formulaLines.contains(piece.line);
         }
     }
+    const bool choiceSection = draft.section.kind == Heading::Choice
+        || (draft.section.kind == Heading::Type && isChoiceType(draft.section.type));
+    if (choiceSection && options.isEmpty())
+        circledOptions(stem, options, answer.text);
     const QString answerOwn = answer.text;
     const QList<int> answerPictures = answer.pictures + answerMore.pictures;
 
