@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -57,6 +59,36 @@ const ProgramUsage kUsage { QStringLiteral("tikedit"),
         "Quelvo 题库编辑工具。\n\n"
         "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
 
+// With QUELVO_TIKEDIT_FIRST_PAINT set, the program prints how long it took from the start of
+// main() to the first painted login window and ends: the start-up benchmark runs it that way.
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QObject *parent)
+        : QObject(parent)
+    {
+        m_clock.start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [this] {
+                std::printf("first paint after %.1f ms\n", m_clock.nsecsElapsed() / 1e6);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    bool m_seen = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,7 +105,9 @@ int main(int argc, char *argv[])
     if (argc >= 2 && qstrcmp(argv[1], "import-batches") == 0)
         return runCommand(argc, argv, runImportBatchesCommand);
 
+    const bool probe = qEnvironmentVariableIsSet("QUELVO_TIKEDIT_FIRST_PAINT");
     QApplication app(argc, argv);
+    auto *firstPaint = probe ? new FirstPaintProbe(&app) : nullptr;
     installChineseTranslation(app);
     // The name titles the message boxes. No display name: the platform would append it to
     // every window caption, and the captions are the windows' own texts.
@@ -91,6 +125,8 @@ int main(int argc, char *argv[])
     RunVariables run;
     Form1 login(settings, run);
     QObject::connect(&login, &Form1::endProgram, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (firstPaint)
+        login.installEventFilter(firstPaint);
     login.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "draw_resources.h"
 
+#include <QImageReader>
 #include <QPixmap>
 
 // Q_INIT_RESOURCE declares a function of its own and so must stand outside any namespace.
@@ -14,22 +15,30 @@ static void ensureResources()
     Q_UNUSED(registered);
 }
 
-QIcon toolbarIcon(const QString &name)
+// A PNG of the art, read by Qt's own PNG reader: left to guess the format, the reader would
+// load every image plugin before the first window is painted.
+static QImage readPng(const QString &path)
 {
     ensureResources();
-    return QIcon(QStringLiteral(":/draw/pictures/toolbar/%1.png").arg(name));
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon toolbarIcon(const QString &name)
+{
+    return QIcon(
+        QPixmap::fromImage(readPng(QStringLiteral(":/draw/pictures/toolbar/%1.png").arg(name))));
 }
 
 QCursor zoomCursor()
 {
-    ensureResources();
-    return QCursor(QPixmap(QStringLiteral(":/draw/cursor/zoom.png")), 11, 11);
+    return QCursor(QPixmap::fromImage(readPng(QStringLiteral(":/draw/cursor/zoom.png"))), 11, 11);
 }
 
 QImage oscilloscopePicture()
 {
-    ensureResources();
-    return QImage(QStringLiteral(":/draw/pictures/oscilloscope.png"));
+    return readPng(QStringLiteral(":/draw/pictures/oscilloscope.png"));
 }
 
 QImage landscapePicture()

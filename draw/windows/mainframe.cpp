@@ -65,11 +65,9 @@ MainFrame::MainFrame(Interaction *interaction, QWidget *parent)
     m_wave = new WaveWindow(m_canvas, this);
     m_wave->setInteraction(*m_interaction);
 
+    // Styled and sized when the hidden mode first shows it: its bold font is not loaded before.
     m_love = new QLabel(QStringLiteral("我爱我老婆!!"), m_central);
     m_love->setObjectName(QStringLiteral("love"));
-    m_love->setStyleSheet(QStringLiteral("color: red; font-size: 18px; font-weight: bold;"));
-    m_love->adjustSize();
-    m_love->move(200, 248);
     m_love->hide();
     m_loveTimer.setObjectName(QStringLiteral("Timer3"));
     m_loveTimer.setInterval(50);

@@ -104,6 +104,9 @@ void MainFrame::enterHiddenMode()
         widget->hide();
     menuBar()->hide();
     m_loveTimer.start();
+    m_love->setStyleSheet(QStringLiteral("color: red; font-size: 18px; font-weight: bold;"));
+    m_love->adjustSize();
+    m_love->move(200, 248);
     m_love->show();
     m_love->raise();
     m_central->setPicture(landscapePicture());
