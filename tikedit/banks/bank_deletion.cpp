@@ -1,6 +1,7 @@
 #include "banks/bank_deletion.h"
 
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/query.h"
 #include "interaction/interaction.h"
 
@@ -44,8 +45,7 @@ MaintenanceEnd deleteBank(
     const auto previewOf = [&](Connection &db, const QString &name) {
         const Result<BankRows> pending = countBankRows(db, scope.bank, kind);
         if (!pending) {
-            interaction.inform(
-                maintenanceFailure(name + QStringLiteral("统计题目"), pending.error())
+            interaction.inform(failureMessage(name + QStringLiteral("统计题目"), pending.error())
                     + QStringLiteral("\n没有删除任何数据。"),
                 {}, Interaction::Icon::Warning);
             return false;
@@ -67,7 +67,7 @@ MaintenanceEnd deleteBank(
     const Result<BankRows> localDone = deleteBankRows(local, scope.bank, kind);
     if (!localDone) {
         interaction.inform(
-            maintenanceFailure(
+            failureMessage(
                 QStringLiteral("在") + kLocalName + QStringLiteral("删除"), localDone.error())
                 + QStringLiteral("\n【本地库】已经还原，")
                 + (server ? QStringLiteral("【服务器】也没有动过，") : QString())
@@ -83,7 +83,7 @@ MaintenanceEnd deleteBank(
         const Result<BankRows> serverDone = deleteBankRows(*server, scope.bank, kind);
         if (!serverDone) {
             interaction.inform(
-                maintenanceFailure(
+                failureMessage(
                     QStringLiteral("在") + kServerName + QStringLiteral("删除"), serverDone.error())
                     + QStringLiteral("\n【本地库】已删除") + lostText(*localDone, kind)
                     + QStringLiteral("；【服务器】已经还原，没有删除任何数据。")

@@ -1,18 +1,11 @@
 #include "banks/maintenance_scope.h"
 
+#include "data/failure_message.h"
 #include "interaction/interaction.h"
 
 bool isBankChosen(const QString &bank)
 {
     return !bank.isEmpty() && !bank.contains(QStringLiteral("选择"));
-}
-
-QString maintenanceFailure(const QString &what, const Error &error)
-{
-    return QStringLiteral("【错误】%1出错，错误码:%2\n%3")
-        .arg(what)
-        .arg(error.number)
-        .arg(error.message);
 }
 
 std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
@@ -27,7 +20,7 @@ std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
     Result<Connection> local = openLocal(scope.settings);
     if (!local) {
         interaction.inform(
-            maintenanceFailure(QStringLiteral("打开") + kLocalName, local.error()) + unchanged, {},
+            failureMessage(QStringLiteral("打开") + kLocalName, local.error()) + unchanged, {},
             Interaction::Icon::Warning);
         return MaintenanceEnd::Failed;
     }
@@ -35,7 +28,7 @@ std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
     if (scope.server) {
         Result<Connection> server = openServer(scope.settings, *scope.server);
         if (!server) {
-            interaction.inform(maintenanceFailure(QStringLiteral("连接") + kServerName
+            interaction.inform(failureMessage(QStringLiteral("连接") + kServerName
                                        + QStringLiteral("(") + *scope.server + QStringLiteral(")"),
                                    server.error())
                     + unchanged,

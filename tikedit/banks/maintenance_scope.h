@@ -59,8 +59,5 @@ struct MaintenanceConnections
 std::variant<MaintenanceConnections, MaintenanceEnd> startBankCommand(
     const MaintenanceScope &scope, Interaction &interaction);
 
-// "【错误】" + what + "出错，错误码:" + number + line break + the driver's text.
-QString maintenanceFailure(const QString &what, const Error &error);
-
 // Shows a progress caption and lets the window repaint.
 void showCaption(const MaintenanceScope &scope, Interaction &interaction, const QString &text);

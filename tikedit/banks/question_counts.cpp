@@ -1,6 +1,7 @@
 #include "banks/question_counts.h"
 
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/query.h"
 #include "interaction/interaction.h"
 
@@ -40,7 +41,7 @@ MaintenanceEnd countQuestions(const MaintenanceScope &scope, Interaction &intera
         caption += countPart(local, *localCount);
     } else {
         caption += QStringLiteral(" 本地库题目数读取失败");
-        failures << maintenanceFailure(kLocalName + QStringLiteral("统计题目"), localCount.error());
+        failures << failureMessage(kLocalName + QStringLiteral("统计题目"), localCount.error());
     }
     showCaption(scope, interaction, caption);
 
@@ -54,7 +55,7 @@ MaintenanceEnd countQuestions(const MaintenanceScope &scope, Interaction &intera
             caption += countPart(server, *serverCount);
         } else {
             caption += QStringLiteral(" 服务器题目数读取失败");
-            failures << maintenanceFailure(
+            failures << failureMessage(
                 kServerName + QStringLiteral("(") + *scope.server + QStringLiteral(")统计题目"),
                 serverCount.error());
         }

@@ -1,6 +1,7 @@
 #include "banks/renumbering.h"
 
 #include "data/database.h"
+#include "data/failure_message.h"
 #include "data/query.h"
 #include "interaction/interaction.h"
 
@@ -341,7 +342,7 @@ MaintenanceEnd renumberQuestions(const MaintenanceScope &scope, Interaction &int
             *pass.connection, scope.bank, renumberMethodFor(pass.connection->dialect()));
         if (!plan) {
             interaction.inform(
-                maintenanceFailure(pass.database + QStringLiteral("统计题目"), plan.error())
+                failureMessage(pass.database + QStringLiteral("统计题目"), plan.error())
                     + QStringLiteral("\n没有改动任何题目。"),
                 {}, Interaction::Icon::Warning);
             return MaintenanceEnd::Failed;
@@ -376,7 +377,7 @@ MaintenanceEnd renumberQuestions(const MaintenanceScope &scope, Interaction &int
         const Result<qint64> written = renumberBankRows(
             *pass.connection, scope.bank, renumberMethodFor(pass.connection->dialect()));
         if (!written) {
-            QString text = maintenanceFailure(
+            QString text = failureMessage(
                 QStringLiteral("在") + pass.database + QStringLiteral("重置题号"), written.error());
             text += QStringLiteral("\n") + pass.database + QStringLiteral("已经还原，没有改动。");
             if (!done.isEmpty())

@@ -185,7 +185,7 @@ void BankDeletionTest::unreachableServerDeletesNothing()
     m_dialogs.expectInform();
     QCOMPARE(deleteQuestionsOnly(m_db.addWindow("A_"), m_dialogs), MaintenanceEnd::Failed);
     QVERIFY2(m_dialogs.lastMessage().startsWith(
-                 QStringLiteral("【错误】连接【服务器】(10.255.255.1,9)出错")),
+                 QStringLiteral("【错误】连接【服务器】(10.255.255.1,9)时出错")),
         qPrintable(m_dialogs.lastMessage()));
     QCOMPARE(questionRows(m_db.local()).size(), 6);
 }
@@ -208,7 +208,7 @@ void BankDeletionTest::serverFailureAfterLocalPassIsReported()
     QCOMPARE(deleteBankAndQuestions(m_db.addWindow("A_"), m_dialogs), MaintenanceEnd::Failed);
     const QString message = m_dialogs.lastMessage();
     QVERIFY2(
-        message.startsWith(QStringLiteral("【错误】在【服务器】删除出错")), qPrintable(message));
+        message.startsWith(QStringLiteral("【错误】在【服务器】删除时出错")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("\n【本地库】已删除题目3道、题库1个；【服务器】已经还"
                                              "原，没有删除任何数据。\n再次执行可完成")),
         qPrintable(message));

@@ -84,7 +84,7 @@ void QuestionCountsTest::unreachableServerKeepsTheLocalCount()
     QCOMPARE(m_dialogs.lastCaption(), QStringLiteral("甲 本地库有题目:2 服务器题目数读取失败"));
     const QString message = m_dialogs.lastMessage();
     QVERIFY2(message.startsWith(QStringLiteral("甲 本地库有题目:2 服务器题目数读取失败\n\n"
-                                               "【错误】【服务器】(10.255.255.1,9)统计题目出错")),
+                                               "【错误】【服务器】(10.255.255.1,9)统计题目时出错")),
         qPrintable(message));
     QCOMPARE(m_shownAt, 1);
 }

@@ -443,7 +443,7 @@ void RenumberingTest::localFailureAfterServerIsReported()
     m_dialogs.expectInform();
     QCOMPARE(renumberQuestions(m_db.addWindow("甲"), m_dialogs), MaintenanceEnd::Failed);
     const QString message = m_dialogs.lastMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("【错误】在【本地库】重置题号出错")),
+    QVERIFY2(message.startsWith(QStringLiteral("【错误】在【本地库】重置题号时出错")),
         qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral(
                  "【本地库】已经还原，没有改动。\n【服务器】已重置1道题。\n再次执行可完成")),
