@@ -102,7 +102,8 @@ QString escapeLike(const QString &value);
 // "column LIKE ? ESCAPE '\'": bind escapeLike(value) to it for an exact key match in the
 // database's own collation (works on SQL Server ntext columns too). Letter case follows the
 // engine: SQLite ignores ASCII case (as Jet did), PostgreSQL respects it, SQL Server follows the
-// column's collation.
+// column's collation. For keys (bank, type, user names); a whole question or answer may pass the
+// engines' pattern limits: match it with exactTextMatch().
 QString likeExact(const QString &column);
 
 // Runs a statement that returns no rows; the result is the number of affected rows (-1 when
