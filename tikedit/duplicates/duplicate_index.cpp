@@ -19,7 +19,7 @@ namespace {
 
 // Raised whenever the normalisation, the shingles or the bands change: an index made by
 // another version is made again.
-constexpr int kIndexVersion = 1;
+constexpr int kIndexVersion = 2;
 
 // Option and answer parts inside one column.
 constexpr QChar kPartSeparator = QChar(0x1F);
@@ -35,10 +35,11 @@ constexpr int kRefsPerBand = 300;
 constexpr int kIdsPerStatement = 500;
 
 const QStringList kSchema {
-    QStringLiteral("CREATE TABLE IF NOT EXISTS dup_question (ref INTEGER PRIMARY KEY, "
-                   "origin TEXT NOT NULL, id INTEGER NOT NULL, twin INTEGER, mantype TEXT, "
-                   "id2 INTEGER, question TEXT, stem TEXT, options TEXT, answer TEXT, "
-                   "stem_options INTEGER)"),
+    QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS dup_question (ref INTEGER PRIMARY KEY, "
+        "origin TEXT NOT NULL, id INTEGER NOT NULL, twin INTEGER, mantype TEXT, "
+        "id2 INTEGER, question TEXT, answer_text TEXT, stem TEXT, options TEXT, answer TEXT, "
+        "stem_options INTEGER)"),
     QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS dup_question_place "
                    "ON dup_question (origin, id)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS dup_question_stem_options "
@@ -280,17 +281,18 @@ Result<void> DuplicateIndex::addRows(const QList<IndexedQuestion> &questions, bo
         const NormalisedQuestion normalised = normalisedQuestion(question->text);
         ++ref;
         rows.append(QJsonArray { ref, question->origin, question->id, question->twin,
-            question->mantype, question->id2, question->text.timu, normalised.stem,
-            normalised.options.join(kPartSeparator), normalised.answer.join(kPartSeparator),
-            stemOptionsKey(normalised) });
+            question->mantype, question->id2, question->text.timu, question->text.answer,
+            normalised.stem, normalised.options.join(kPartSeparator),
+            normalised.answer.join(kPartSeparator), stemOptionsKey(normalised) });
         for (const qint64 band : bandKeys(questionShingles(normalised)))
             bands.emplace_back(band, ref);
     }
     if (Result<void> written = insertJson(m_db, QStringLiteral("dup_question"),
             { QStringLiteral("ref"), QStringLiteral("origin"), QStringLiteral("id"),
                 QStringLiteral("twin"), QStringLiteral("mantype"), QStringLiteral("id2"),
-                QStringLiteral("question"), QStringLiteral("stem"), QStringLiteral("options"),
-                QStringLiteral("answer"), QStringLiteral("stem_options") },
+                QStringLiteral("question"), QStringLiteral("answer_text"), QStringLiteral("stem"),
+                QStringLiteral("options"), QStringLiteral("answer"),
+                QStringLiteral("stem_options") },
             QJsonDocument(rows).toJson(QJsonDocument::Compact));
         !written)
         return written.error();
@@ -310,6 +312,20 @@ Result<void> DuplicateIndex::addRows(const QList<IndexedQuestion> &questions, bo
         !written)
         return written.error();
     return {};
+}
+
+Result<void> DuplicateIndex::edit(const QString &origin, qint64 id, const QuestionText &text)
+{
+    const Result<std::optional<Row>> held = selectFirstRow(m_db,
+        QStringLiteral("SELECT twin, mantype, id2 FROM dup_question WHERE origin = ? AND id = ?"),
+        { variants({ origin }).first(), id });
+    if (!held)
+        return held.error();
+    if (!*held)
+        return {};
+    const Row &row = **held;
+    return add({ IndexedQuestion { origin, id, row.integer(QStringLiteral("twin")),
+        row.text(QStringLiteral("mantype")), int(row.integer(QStringLiteral("id2"))), text } });
 }
 
 Result<void> DuplicateIndex::remove(const QString &origin, const QList<qint64> &ids)
@@ -472,7 +488,8 @@ Result<QList<DuplicateMatch>> DuplicateIndex::lookup(
         ranked.resize(kCandidates);
 
     const QString columns = QStringLiteral(
-        "origin, id, twin, mantype, id2, question, stem, options, answer FROM dup_question");
+        "origin, id, twin, mantype, id2, question, answer_text, stem, options, answer "
+        "FROM dup_question");
     QVariantList rowBinds;
     for (const auto &[count, ref] : std::as_const(ranked))
         rowBinds << ref;
@@ -502,17 +519,20 @@ Result<QList<DuplicateMatch>> DuplicateIndex::lookup(
         match.mantype = row.text(QStringLiteral("mantype"));
         match.id2 = int(row.integer(QStringLiteral("id2")));
         match.question = row.text(QStringLiteral("question"));
+        match.answer = row.text(QStringLiteral("answer_text"));
         match.kind = *comparison.kind;
         match.score = comparison.score;
         matches << match;
         twins << (match.origin.isEmpty() ? row.integer(QStringLiteral("twin")) : 0);
     }
-    // A local row whose server twin was found as well is the same question twice.
+    // A local row whose server twin was found as well, as the same kind of match, is the same
+    // question twice; a twin edited on one side only is another question now.
     QList<DuplicateMatch> kept;
     for (qsizetype i = 0; i < matches.size(); ++i) {
         const bool twinFound = twins[i] > 0
             && std::any_of(matches.cbegin(), matches.cend(), [&](const DuplicateMatch &other) {
-                   return !other.origin.isEmpty() && other.id == twins[i];
+                   return !other.origin.isEmpty() && other.id == twins[i]
+                       && other.kind == matches[i].kind;
                });
         if (!twinFound)
             kept << matches[i];

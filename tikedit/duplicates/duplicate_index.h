@@ -31,6 +31,7 @@ struct DuplicateMatch
     QString mantype;
     int id2 = 0;
     QString question; // the text as stored, for naming it
+    QString answer; // the answer as stored
     MatchKind kind = MatchKind::Similar;
     double score = 0;
 };
@@ -59,6 +60,8 @@ public:
 
     // Puts the questions in; a question already held (same origin and id) is replaced.
     Result<void> add(const QList<IndexedQuestion> &questions);
+    // Gives a held question new texts; its bank, number and twin stay. Nothing when not held.
+    Result<void> edit(const QString &origin, qint64 id, const QuestionText &text);
     // Takes the questions of that origin out.
     Result<void> remove(const QString &origin, const QList<qint64> &ids);
     // Takes out every question of the bank (matched as the local database matches a bank

@@ -41,6 +41,13 @@ void indexWrittenQuestions(const Settings &settings, const QList<IndexedQuestion
     keepCurrent(settings, origins, [&](DuplicateIndex &index) { return index.add(questions); });
 }
 
+void indexEditedQuestion(
+    const Settings &settings, const QString &origin, qint64 id, const QuestionText &text)
+{
+    keepCurrent(
+        settings, { origin }, [&](DuplicateIndex &index) { return index.edit(origin, id, text); });
+}
+
 void indexDeletedQuestions(
     const Settings &settings, const QString &origin, const QList<qint64> &ids)
 {

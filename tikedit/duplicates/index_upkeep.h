@@ -16,6 +16,10 @@ struct Settings;
 // server rows with the server's address).
 void indexWrittenQuestions(const Settings &settings, const QList<IndexedQuestion> &questions);
 
+// After the texts of a row of origin were edited (its bank and number unchanged).
+void indexEditedQuestion(
+    const Settings &settings, const QString &origin, qint64 id, const QuestionText &text);
+
 // After rows of origin were deleted.
 void indexDeletedQuestions(
     const Settings &settings, const QString &origin, const QList<qint64> &ids);

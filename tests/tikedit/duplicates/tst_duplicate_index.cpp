@@ -180,12 +180,18 @@ void DuplicateIndexTest::writesEditsAndDeletionsReachTheIndex()
                 kLocalOrigin, local, 41, QStringLiteral("物理"), 1, question(kStem) } });
     QCOMPARE(lookUp(question(kStem)), QList<qint64> { 41 });
 
-    // Edited locally: the old text is gone, the new one is found.
+    // Edited locally: the old text is gone, the new one is found under its old bank and number.
     const QString edited = QStringLiteral("水在标准大气压下的沸点是多少华氏度？（ ）");
-    indexWrittenQuestions(settings,
-        { IndexedQuestion {
-            kLocalOrigin, local, 0, QStringLiteral("物理"), 1, question(edited) } });
+    indexEditedQuestion(settings, kLocalOrigin, local, question(edited));
     QCOMPARE(lookUp(question(edited)), QList<qint64> { local });
+    {
+        Result<DuplicateIndex> index = DuplicateIndex::open(file);
+        QVERIFY(index);
+        const DuplicateMatch match = index->lookup(question(edited), { kLocalOrigin })->first();
+        QCOMPARE(match.mantype, QStringLiteral("物理"));
+        QCOMPARE(match.id2, 1);
+        QCOMPARE(match.answer, QStringLiteral("B"));
+    }
     QCOMPARE(lookUp(question(kStem)), QList<qint64> { 41 });
 
     // Imported into another bank, then that bank deleted on the server.
