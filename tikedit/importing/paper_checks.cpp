@@ -56,10 +56,14 @@ void checkQuestion(PaperQuestion &question)
 
 void markDuplicates(QList<PaperQuestion> &questions)
 {
-    QSet<std::pair<QString, QString>> seen;
+    // The options count too: "下列说法正确的是（　　）" answered A stands over many different
+    // questions of one paper, and a cloze question has no stem at all.
+    QSet<QStringList> seen;
     for (PaperQuestion &question : questions) {
         question.warnings.removeAll(warning::kDuplicate);
-        const std::pair<QString, QString> key { preparedQuestion(question.timu), question.answer };
+        QStringList key { preparedQuestion(question.timu), question.answer };
+        for (const QString &option : question.options)
+            key << option;
         if (seen.contains(key))
             question.warnings << warning::kDuplicate;
         else

@@ -11,5 +11,6 @@
 void checkQuestion(PaperQuestion &question);
 
 // Marks every question that repeats an earlier one of the paper (the same question text as the
-// submit stores it, and the same answer) as a duplicate, and clears the mark from the others.
+// submit stores it, the same options and the same answer) as a duplicate, and clears the mark
+// from the others.
 void markDuplicates(QList<PaperQuestion> &questions);

@@ -403,9 +403,13 @@ private:
         const QString &folded = m_folded[i];
         Draft &draft = *m_draft;
         qsizetype at = from;
-        if (lineStart && m_segment != Segment::Explanation) {
-            if (const auto marker = optionMarkerAtStart(folded);
+        // A cloze question is its options alone: "1. A. lying  B. standing".
+        const bool optionsFirst = !lineStart && draft.options.isEmpty()
+            && optionMarkerAtStart(QStringView(folded).sliced(from)).has_value();
+        if ((lineStart || optionsFirst) && m_segment != Segment::Explanation) {
+            if (auto marker = optionMarkerAtStart(QStringView(folded).sliced(from));
                 marker && marker->letter == draft.options.size()) {
+                marker->position += from;
                 draft.options << Pieces {};
                 m_segment = Segment::Option;
                 at = marker->position + marker->length;

@@ -50,6 +50,7 @@ private slots:
     void moreThanSixOptionsAreWarnedNotDropped();
     void sourceLinesAndText();
     void keyPartsFollowTheirSections();
+    void sameStemWithOtherOptionsIsNoDuplicate();
 };
 
 void PaperReaderTest::headingSetsTheType_data()
@@ -536,6 +537,16 @@ void PaperReaderTest::keyPartsFollowTheirSections()
     QCOMPARE(questions[3].answer, QString("B"));
     QCOMPARE(questions[4].options[0], QString("北京"));
     QCOMPARE(questions[0].notes, QStringList { "答案里没有第 1 题的答案" });
+}
+
+void PaperReaderTest::sameStemWithOtherOptionsIsNoDuplicate()
+{
+    const auto questions = read("1．下列说法正确的是（　　）\nA．甲 B．乙\n答案：A\n"
+                                "2．下列说法正确的是（　　）\nA．丙 B．丁\n答案：A\n"
+                                "3．下列说法正确的是（　　）\nA．丙 B．丁\n答案：A\n");
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(questions[1].warnings, QStringList());
+    QCOMPARE(questions[2].warnings, QStringList { "duplicate" });
 }
 
 QTEST_GUILESS_MAIN(PaperReaderTest)
