@@ -8,7 +8,8 @@
 // insert per question) measured on 500 questions and scaled, the peak memory of each pass (the
 // process's resident peak, reset before the pass) and the time of the user pass.
 //
-// With --questions only the question pass, its anchor and the same pass without the link run.
+// With --questions only the question pass, its anchor and the same pass without the link run;
+// with --users only the user pass.
 //
 // Needs the QUELVO_PG_* variables of scripts/pg-start, psql and python3; the proxy is taken from
 // LATENCY_PROXY or ../shared/tools/latency-proxy beside the source tree.
@@ -23,6 +24,10 @@
 #include <QProcess>
 
 #include <functional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -112,25 +117,35 @@ bool finished(const PassOutcome &outcome)
     return outcome.end == PassEnd::Finished;
 }
 
-// Starts the process's resident peak afresh (Linux), so the next reading is one pass's.
+// Starts the process's resident peak afresh (Linux), so the next reading is one pass's: the heap
+// the pass before freed goes back to the system first, then the peak is set to what is left.
 void resetPeak()
 {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
 
-double peakMegabytes()
+// VmHWM (the resident peak) or VmRSS (resident now) of /proc/self/status, in MB.
+double statusMegabytes(const QByteArray &field)
 {
     // Where the system tells it; /proc files report no size, so they are read whole.
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
 }
 
 // The anchor: the question columns of every row copied from the left database into the right
@@ -187,11 +202,12 @@ int main(int argc, char **argv)
         scratch.create(QStringLiteral("_right")), scratch.create(QStringLiteral("_rows")),
         scratch.create(QStringLiteral("_copy")), scratch.create(QStringLiteral("_direct")) };
     const bool questionsOnly = app.arguments().contains(QStringLiteral("--questions"));
+    const bool usersOnly = app.arguments().contains(QStringLiteral("--users"));
     if (databases.contains(QString()))
         return 1;
     {
         Result<Connection> left = openPg(databases.at(0), setup->pgAddress);
-        if (!left || !fillQuestions(*left) || (!questionsOnly && !fillUsers(*left))
+        if (!left || (!usersOnly && !fillQuestions(*left)) || (!questionsOnly && !fillUsers(*left))
             || !execute(*left, QStringLiteral("ANALYZE")).ok()) {
             QTextStream(stderr) << "the benchmark data could not be written" << Qt::endl;
             return 1;
@@ -199,7 +215,7 @@ int main(int argc, char **argv)
     }
     const Measured opening = bothOverTheLink(
         *setup, databases.at(0), databases.at(2), [](Connection &, Connection &) { return true; });
-    const Measured sample = questionsOnly
+    const Measured sample = questionsOnly || usersOnly
         ? Measured { 0, 0, true }
         : bothOverTheLink(*setup, databases.at(0), databases.at(2), rowByRow);
     QElapsedTimer directClock;
@@ -219,6 +235,7 @@ int main(int argc, char **argv)
         });
     const double questionPeak = peakMegabytes();
     resetPeak();
+    const double beforeUsers = statusMegabytes("VmRSS:");
     const Measured users = questionsOnly ? Measured { 0, 0, true }
                                          : bothOverTheLink(*setup, databases.at(0), databases.at(1),
                                              [](Connection &source, Connection &target) {
@@ -227,8 +244,10 @@ int main(int argc, char **argv)
     const double userPeak = peakMegabytes();
     Result<Connection> right = openPg(databases.at(1), setup->pgAddress);
     Result<Connection> copied = openPg(databases.at(3), setup->pgAddress);
-    const bool complete = right && copied && count(*right, QStringLiteral("timu")) == kQuestions
-        && count(*copied, QStringLiteral("timu")) == kQuestions
+    const bool complete = right && copied
+        && (usersOnly
+            || (count(*right, QStringLiteral("timu")) == kQuestions
+                && count(*copied, QStringLiteral("timu")) == kQuestions))
         && (questionsOnly || count(*right, QStringLiteral("users")) == kUsers);
     const int rowByRowTrips = (sample.roundTrips - opening.roundTrips) * (kQuestions / kSampleSize);
     out() << kQuestions << " questions (one in ten with a 32 KB picture) and " << kUsers
@@ -247,7 +266,8 @@ int main(int argc, char **argv)
     out() << "question sync peak MB: " << QString::number(questionPeak, 'f', 0) << Qt::endl;
     out() << "user sync s: " << QString::number(users.seconds, 'f', 1) << Qt::endl;
     out() << "user sync round trips: " << users.roundTrips << Qt::endl;
-    out() << "user sync peak MB: " << QString::number(userPeak, 'f', 0) << Qt::endl;
+    out() << "user sync peak MB: " << QString::number(userPeak, 'f', 0)
+          << " (resident before it: " << QString::number(beforeUsers, 'f', 0) << ")" << Qt::endl;
     if (!complete)
         QTextStream(stderr) << "the right database did not receive every row" << Qt::endl;
     return questions.ok && users.ok && sample.ok && copy.ok && complete ? 0 : 1;

@@ -18,14 +18,14 @@ const QString kUserKeys = QStringLiteral("SELECT username, stime FROM users");
 // The first row of one name on a side, as far as the passes need it.
 struct UserKey
 {
-    QVariant storedName; // exactly as stored, to find the row again with "="
+    QString storedName; // exactly as stored (null for NULL), to find the row again with "="
     std::optional<qint64> stime; // milliseconds; none for NULL
 };
 
 // One row of a side as the passes walk it, in the order the server returned it.
 struct UserRow
 {
-    QVariant name;
+    QString name; // null for NULL
     std::optional<qint64> stime;
 };
 
@@ -53,9 +53,9 @@ struct UserPass
 // the target row it replaces.
 struct Planned
 {
-    QVariant name;
+    QString name;
     std::optional<qint64> stime;
-    QVariant targetName;
+    QString targetName;
 };
 
 // The two servers of a run: stime is compared at the precision both keep (SQL Server's datetime
@@ -124,7 +124,7 @@ Result<QList<QVariantList>> wholeRows(
     QList<QVariantList> values;
     values.reserve(planned.size());
     for (const Planned &row : planned) {
-        const QList<qsizetype> candidates = byName.value(row.name.toString());
+        const QList<qsizetype> candidates = byName.value(row.name);
         qsizetype chosen = candidates.isEmpty() ? -1 : candidates.first();
         for (const qsizetype at : candidates) {
             if (stimeOf(rows->at(at), engines) == row.stime) {
@@ -198,7 +198,9 @@ bool UserSync::readKeys(Side &side)
 {
     const Result<void> read
         = forEachRow(side.connection, kUserKeys, {}, [this, &side](const Row &row) {
-              const QVariant name = row.value(QStringLiteral("username"));
+              const QString name = row.isNull(QStringLiteral("username"))
+                  ? QString()
+                  : row.text(QStringLiteral("username"));
               const std::optional<qint64> stime = stimeOf(row, m_engines);
               side.rows << UserRow { name, stime };
               const QString key = matchKey(name, side.connection.dialect());
@@ -206,6 +208,9 @@ bool UserSync::readKeys(Side &side)
                   side.byKey.insert(key, { name, stime });
               return true;
           });
+    // Hundreds of thousands of names: the room the lists grew into goes back.
+    side.rows.squeeze();
+    side.byKey.squeeze();
     if (!read) {
         m_failedStage = QStringLiteral("读取用户列表");
         m_state.failure = read.error();
@@ -250,7 +255,7 @@ bool UserSync::flush(Side &source, Side &target, QList<Planned> &planned, bool c
                     return done.error();
                 return int(end - start);
             },
-            [&](qsizetype at) { return shownKey({ planned.at(present.at(at)).name.toString() }); });
+            [&](qsizetype at) { return shownKey({ planned.at(present.at(at)).name }); });
         pass.count += written.written;
         m_state.refusals << written.refusals;
         for (const qsizetype at : written.refused) {
