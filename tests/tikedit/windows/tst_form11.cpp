@@ -376,7 +376,8 @@ void Form11Test::optionsEFFitALaptopScreen()
         width = qMax(width, hint.width());
     }
     QVERIFY2(height + 48 <= 768 - 40, qPrintable(QString::number(height)));
-    QVERIFY2(width + 16 <= 1366, qPrintable(QString::number(width)));
+    // A 1024-px-wide screen still shows every capture button without scrolling sideways.
+    QVERIFY2(width + 16 <= 1024, qPrintable(QString::number(width)));
 
     QScrollArea *scroll = child<QScrollArea>("formScroll");
     for (const char *fixed : { "Combo1", "Combo3", "Command5", "Check6", "Command1" })
