@@ -21,9 +21,11 @@ int typeRank(QuestionType type)
 
 Result<BankSize> bankSize(Connection &db, const QString &bank)
 {
+    // Grouped through the operand a legacy ntext column on SQL Server takes.
+    const QString type = textOperand(db.dialect(), QStringLiteral("Qtype"));
     const Result<QList<Row>> counts = selectRows(db,
-        QStringLiteral("SELECT Qtype, COUNT(*) AS n FROM timu WHERE %1 GROUP BY Qtype")
-            .arg(likeExact(QStringLiteral("mantype"))),
+        QStringLiteral("SELECT %1 AS Qtype, COUNT(*) AS n FROM timu WHERE %2 GROUP BY %1")
+            .arg(type, likeExact(QStringLiteral("mantype"))),
         { escapeLike(bank) });
     if (!counts)
         return counts.error();
