@@ -59,7 +59,7 @@ bool isPageFurniture(const QString &folded)
 {
     static const QRegularExpression page(
         QStringLiteral(
-            R"(^[^\d]{0,20}第\s*\d+\s*页\s*[,，]?\s*[(（]?\s*共\s*\d+\s*页\s*[)）]?\s*$|^[-—–\s]*\d+\s*[-—–]+\s*$|^\s*(第\s*\d+\s*页|page\s*\d+(\s*of\s*\d+)?|\d+\s*/\s*\d+)\s*$)"),
+            R"(^[^\d]{0,20}第\s*\d+\s*页\s*[,，/]?\s*[(（]?\s*共\s*\d+\s*页\s*[)）]?\s*$|^[^\d]{0,20}共\s*\d+\s*页\s*[,，/]?\s*第\s*\d+\s*页\s*$|^[-—–\s]*\d+\s*[-—–]+\s*$|^\s*(第\s*\d+\s*页|page\s*\d+(\s*of\s*\d+)?|\d+\s*/\s*\d+)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     return page.match(folded).hasMatch();
 }

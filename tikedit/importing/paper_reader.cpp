@@ -171,6 +171,13 @@ private:
         if (const std::optional<Heading> heading = headingOf(folded)) {
             if (!(heading->kind == Heading::Answers && isAnswerMarkerLine(i))) {
                 takeHeading(*heading);
+                // "选择题：1-5 ABCDA" in a key: the part's name, then its answers.
+                const qsizetype colon = folded.indexOf(u':');
+                if (m_inAnswers && colon > 0) {
+                    if (const auto entries
+                        = answerSheetLine(QStringView(folded).sliced(colon + 1), 1))
+                        takeSheet(*entries);
+                }
                 return 0;
             }
         }
