@@ -22,10 +22,10 @@ int typeRank(QuestionType type)
 Result<BankSize> bankSize(Connection &db, const QString &bank)
 {
     // Grouped through the operand a legacy ntext column on SQL Server takes.
-    const QString type = textOperand(db.dialect(), QStringLiteral("Qtype"));
+    const QString typeColumn = textOperand(db.dialect(), QStringLiteral("Qtype"));
     const Result<QList<Row>> counts = selectRows(db,
         QStringLiteral("SELECT %1 AS Qtype, COUNT(*) AS n FROM timu WHERE %2 GROUP BY %1")
-            .arg(type, likeExact(QStringLiteral("mantype"))),
+            .arg(typeColumn, likeExact(QStringLiteral("mantype"))),
         { escapeLike(bank) });
     if (!counts)
         return counts.error();
