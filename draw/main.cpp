@@ -1,46 +1,11 @@
 #include "cli/command_line_info.h"
 #include "files/file_size_signal.h"
 #include "widgets/chinese_translation.h"
+#include "widgets/first_paint_probe.h"
 #include "windows/mainframe.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <cstdio>
-
-namespace {
-
-// With QUELVO_DRAW_FIRST_PAINT set, the program prints how long it took from the start of
-// main() to the first painted canvas and ends: the start-up benchmark runs it that way.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(QObject *parent)
-        : QObject(parent)
-    {
-        m_clock.start();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("first paint after %.1f ms\n", m_clock.nsecsElapsed() / 1e6);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

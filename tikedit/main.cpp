@@ -7,16 +7,13 @@
 #include "importing/import_command.h"
 #include "signin/run_variables.h"
 #include "widgets/chinese_translation.h"
+#include "widgets/first_paint_probe.h"
 #include "windows/form1.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTextStream>
-#include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -58,36 +55,6 @@ const ProgramUsage kUsage { QStringLiteral("tikedit"),
         "      tikedit import-batches …    列出能撤销的导入批次（tikedit import-batches --help）\n"
         "Quelvo 题库编辑工具。\n\n"
         "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
-
-// With QUELVO_TIKEDIT_FIRST_PAINT set, the program prints how long it took from the start of
-// main() to the first painted login window and ends: the start-up benchmark runs it that way.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(QObject *parent)
-        : QObject(parent)
-    {
-        m_clock.start();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("first paint after %.1f ms\n", m_clock.nsecsElapsed() / 1e6);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer m_clock;
-    bool m_seen = false;
-};
 
 } // namespace
 
