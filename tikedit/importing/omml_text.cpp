@@ -82,7 +82,7 @@ std::optional<QString> mapped(const QString &text, const QString &from, const QS
     return out;
 }
 
-// One term: a number, a name, or something already in brackets; no bracket needed around it.
+// One term: a character, a number, or something already in brackets; no bracket needed around it.
 bool isAtom(const QString &text)
 {
     if (text.isEmpty())
@@ -105,13 +105,11 @@ bool isAtom(const QString &text)
         }
         return true;
     }
+    // "10" and "2.5" are one term; "iπ" is two ("e^iπ" would read as e^i·π).
     bool number = true;
-    bool word = true;
-    for (const QChar c : text) {
+    for (const QChar c : text)
         number = number && (c.isDigit() || c == u'.');
-        word = word && c.isLetter();
-    }
-    return number || word;
+    return number;
 }
 
 QString bracketed(const QString &text)

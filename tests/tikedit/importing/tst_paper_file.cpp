@@ -59,7 +59,11 @@ private slots:
     void docxUnreadablePictureIsWarned();
     void pictureReferenceBombStaysWithinItsBudget();
     void docxListNumbersAndFormulas();
+    void listNumberFormats_data();
+    void listNumberFormats();
     void formulaObjects();
+    void formulasAsText_data();
+    void formulasAsText();
     void brokenDocxIsAnError_data();
     void brokenDocxIsAnError();
     void filesByName();
@@ -235,6 +239,49 @@ void PaperFileTest::docxListNumbersAndFormulas()
     QCOMPARE(document->formulaLines, QList<int>({ 1, 7 }));
 }
 
+void PaperFileTest::listNumberFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("decimal") << "decimal"
+                             << "%1．" << QStringList { "1． ", "2． ", "3． " };
+    QTest::newRow("letters") << "upperLetter"
+                             << "%1." << QStringList { "A. ", "B. ", "C. " };
+    QTest::newRow("small letters") << "lowerLetter"
+                                   << "%1)" << QStringList { "a) ", "b) ", "c) " };
+    QTest::newRow("roman") << "upperRoman"
+                           << "%1." << QStringList { "I. ", "II. ", "III. " };
+    QTest::newRow("chinese") << "chineseCounting"
+                             << "（%1）" << QStringList { "（一） ", "（二） ", "（三） " };
+    QTest::newRow("circled") << "decimalEnclosedCircle"
+                             << "%1" << QStringList { "① ", "② ", "③ " };
+    QTest::newRow("bullet") << "bullet"
+                            << "●" << QStringList { "", "", "" };
+}
+
+void PaperFileTest::listNumberFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QStringList, numbers);
+    DocxWriter docx;
+    const int list = docx.list({ { format, text }, { "decimal", "%1.%2" } });
+    docx.listParagraph(list, 0, QStringLiteral("甲"));
+    docx.listParagraph(list, 1, QStringLiteral("子"));
+    docx.listParagraph(list, 0, QStringLiteral("乙"));
+    docx.listParagraph(list, 0, QStringLiteral("丙"));
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->lines.size(), 4);
+    QCOMPARE(document->lines[0], numbers[0] + "甲");
+    QCOMPARE(document->lines[2], numbers[1] + "乙");
+    QCOMPARE(document->lines[3], numbers[2] + "丙");
+    // A deeper level names its parent's count: "1.1".
+    if (format == u"decimal")
+        QCOMPARE(document->lines[1], QString("1.1 子"));
+}
+
 void PaperFileTest::formulaObjects()
 {
     // A formula object whose preview Qt reads stays a picture; one it cannot read is named
@@ -262,6 +309,48 @@ void PaperFileTest::formulaObjects()
     QCOMPARE(questions[1].pictureCount, 0);
     QCOMPARE(questions[1].warnings, (QStringList { "formula-object", "formula" }));
     QVERIFY(questions[1].notes.value(0).contains(QStringLiteral("image2.wmf")));
+}
+
+void PaperFileTest::formulasAsText_data()
+{
+    const auto r = [](const QString &text) { return "<m:r><m:t>" + text + "</m:t></m:r>"; };
+    QTest::addColumn<QString>("omml");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fraction of sums")
+        << "<m:f><m:num>" + r("a+b") + "</m:num><m:den>" + r("c−d") + "</m:den></m:f>"
+        << "(a+b)/(c−d)";
+    QTest::newRow("superscript without Unicode form")
+        << "<m:sSup><m:e>" + r("e") + "</m:e><m:sup>" + r("iπ") + "</m:sup></m:sSup>"
+        << "e^(iπ)";
+    QTest::newRow("sub and sup") << "<m:sSubSup><m:e>" + r("x") + "</m:e><m:sub>" + r("1")
+            + "</m:sub><m:sup>" + r("2") + "</m:sup></m:sSubSup>"
+                                 << "x₁²";
+    QTest::newRow("cube root") << "<m:rad><m:deg>" + r("3") + "</m:deg><m:e>" + r("x+1")
+            + "</m:e></m:rad>"
+                               << "∛(x+1)";
+    QTest::newRow("function") << "<m:func><m:fName>" + r("sin") + "</m:fName><m:e>" + r("x")
+            + "</m:e></m:func>"
+                              << "sin x";
+    QTest::newRow("limit") << "<m:limLow><m:e>" + r("lim") + "</m:e><m:lim>" + r("x→0")
+            + "</m:lim></m:limLow>"
+                           << "lim_(x→0)";
+    QTest::newRow("integral") << "<m:nary><m:sub>" + r("0") + "</m:sub><m:sup>" + r("1")
+            + "</m:sup><m:e>" + r("x dx") + "</m:e></m:nary>"
+                              << "∫_0^1 x dx";
+}
+
+void PaperFileTest::formulasAsText()
+{
+    QFETCH(QString, omml);
+    QFETCH(QString, text);
+    DocxWriter docx;
+    docx.paragraph("1．求{math:" + omml + ":math}。");
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->lines, QStringList { "1．求" + text + "。" });
+    const auto questions = readPaper(*document);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions[0].warnings.contains("formula"));
 }
 
 void PaperFileTest::brokenDocxIsAnError_data()
