@@ -280,10 +280,12 @@ SubmitEnd PairWrite::report(const StoredQuestion &question, SubmitOutcome &outco
                              "【重置题号顺序】按钮再关闭软件。");
     else
         text = QStringLiteral("题目【") + shown
-            + QStringLiteral("】只写入了【本地库】，【服务器】上没有这道题（错误码:%"
-                             "1）。换好服务器后请把这道题在服务器上补上。")
-                  .arg(m_failure->error.number);
+            + QStringLiteral("】只写入了【本地库】，【服务器】上没有这道题（%1时出错，错误码:%2）。"
+                             "换好服务器后请把这道题在服务器上补上。")
+                  .arg(m_failure->what, errorNumberText(m_failure->error.number));
     caption(text);
+    if (m_failure && !m_failure->error.message.trimmed().isEmpty())
+        text += QStringLiteral("\n详细信息：") + m_failure->error.message.trimmed();
     outcome.sid = QString::number(m_localId);
     if (m_serverId)
         outcome.storedOn = ServerTwin { m_address, *m_serverId };

@@ -636,7 +636,9 @@ void SubmitTest::unreachableServer()
         QVERIFY(localRows[0].isNull("sid"));
         QVERIFY(questions(server()).isEmpty());
         QVERIFY(!m_dialogs.lastMessage().contains(QStringLiteral("成功添加题目")));
-        QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("只写入了【本地库】")));
+        QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral(
+            "只写入了【本地库】，【服务器】上没有这道题（连接【服务器】时出错，错误码:3704")));
+        QVERIFY(m_dialogs.lastMessage().contains(QStringLiteral("\n详细信息：")));
         QCOMPARE(outcome.sid, localRows[0].text("id"));
         return;
     }
