@@ -7,7 +7,8 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 Error tooBig(const QString &shown, qint64 limit)
 {
     return { kErrorUnknown,
-        QStringLiteral("%1 超过 %2，不像是要读的文字或试卷，没有读取。请检查给出的文件。")
+        QStringLiteral(
+            "%1 超过 %2，不是一份试卷或一段题目文字，没有读取。请检查给出的是不是要读的文件。")
             .arg(shown, byteLimitText(limit)) };
 }
 

@@ -25,6 +25,7 @@ const char kContentTypes[] = R"(<?xml version="1.0" encoding="UTF-8" standalone=
 <Default Extension="emf" ContentType="image/x-emf"/>
 <Default Extension="wmf" ContentType="image/x-wmf"/>
 <Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>
+<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>
 <Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>
 <Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>
 </Types>)";
@@ -182,6 +183,23 @@ int DocxWriter::restartedList(int numId, int start)
     return id;
 }
 
+void DocxWriter::numberedStyle(const QString &styleId, int numId, int level)
+{
+    m_styles << QStringLiteral(
+        "<w:style w:type=\"paragraph\" w:styleId=\"%1\"><w:name w:val=\"%1\"/>"
+        "<w:pPr><w:numPr><w:ilvl w:val=\"%2\"/><w:numId w:val=\"%3\"/>"
+        "</w:numPr></w:pPr></w:style>")
+                    .arg(styleId)
+                    .arg(level)
+                    .arg(numId);
+}
+
+void DocxWriter::styledParagraph(const QString &styleId, const QString &text)
+{
+    m_body += QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>").arg(styleId)
+        + runs(text, {}) + QStringLiteral("</w:p>");
+}
+
 void DocxWriter::listParagraph(int numId, int level, const QString &text)
 {
     m_body += QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl "
@@ -248,6 +266,13 @@ QByteArray DocxWriter::bytes() const
     add(archive, QStringLiteral("_rels/.rels"), kPackageRelationships);
     add(archive, QStringLiteral("word/_rels/document.xml.rels"), relationships.toUtf8());
     add(archive, QStringLiteral("word/document.xml"), document.toUtf8());
+    if (!m_styles.isEmpty())
+        add(archive, QStringLiteral("word/styles.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                           "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/"
+                           "wordprocessingml/2006/main\">%1</w:styles>")
+                .arg(m_styles.join(QString()))
+                .toUtf8());
     if (!m_lists.isEmpty())
         add(archive, QStringLiteral("word/numbering.xml"),
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"

@@ -42,6 +42,10 @@ public:
     int restartedList(int numId, int start = 1);
     // A paragraph numbered by list numId at level.
     void listParagraph(int numId, int level, const QString &text);
+    // A paragraph style that numbers its paragraphs by list numId at level, as Word's heading
+    // and list styles do, and a paragraph of that style.
+    void numberedStyle(const QString &styleId, int numId, int level);
+    void styledParagraph(const QString &styleId, const QString &text);
 
     // The whole .docx file.
     QByteArray bytes() const;
@@ -55,4 +59,5 @@ private:
     QStringList m_abstractLists; // w:abstractNum elements
     QStringList m_lists; // w:num elements
     QList<int> m_abstractOf; // per numId - 1
+    QStringList m_styles; // w:style elements
 };

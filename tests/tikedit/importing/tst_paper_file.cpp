@@ -61,6 +61,7 @@ private slots:
     void docxListNumbersAndFormulas();
     void listNumberFormats_data();
     void listNumberFormats();
+    void styleNumbersItsParagraphs();
     void formulaObjects();
     void formulasAsText_data();
     void formulasAsText();
@@ -280,6 +281,24 @@ void PaperFileTest::listNumberFormats()
     // A deeper level names its parent's count: "1.1".
     if (format == u"decimal")
         QCOMPARE(document->lines[1], QString("1.1 子"));
+}
+
+void PaperFileTest::styleNumbersItsParagraphs()
+{
+    // Word's numbered styles carry the list, with no numbering on the paragraph itself.
+    DocxWriter docx;
+    const int sections = docx.list({ { "chineseCounting", "%1、" } });
+    const int questions = docx.list({ { "decimal", "%1．" } });
+    docx.numberedStyle("Section", sections, 0);
+    docx.numberedStyle("Question", questions, 0);
+    docx.styledParagraph("Section", "判断题");
+    docx.styledParagraph("Question", "水是无色的。");
+    docx.styledParagraph("Question", "冰比水重。");
+    docx.styledParagraph("Section", "填空题");
+    const Result<PaperDocument> document = readDocx(docx.bytes());
+    QVERIFY(document.ok());
+    QCOMPARE(document->lines,
+        QStringList({ "一、 判断题", "1． 水是无色的。", "2． 冰比水重。", "二、 填空题" }));
 }
 
 void PaperFileTest::formulaObjects()
