@@ -29,18 +29,11 @@ QString resultText(const QString &bank, DeletionKind kind, qint64 count)
     return QStringLiteral("题库【") + bank + done + QString::number(count);
 }
 
-MaintenanceEnd deleteBank(
-    const MaintenanceScope &scope, DeletionKind kind, Interaction &interaction)
+// What each database will lose, shown in the question before anything goes; an end unless the
+// user answered Yes.
+std::optional<MaintenanceEnd> confirmDeletion(const MaintenanceScope &scope, DeletionKind kind,
+    MaintenanceConnections &connections, Interaction &interaction)
 {
-    std::variant<MaintenanceConnections, MaintenanceEnd> started
-        = startBankCommand(scope, interaction);
-    if (const MaintenanceEnd *end = std::get_if<MaintenanceEnd>(&started))
-        return *end;
-    MaintenanceConnections &connections = std::get<MaintenanceConnections>(started);
-    Connection &local = *connections.local;
-    Connection *server = connections.server ? &*connections.server : nullptr;
-
-    // The preview: what each database will lose, before the user decides.
     QStringList preview;
     const auto previewOf = [&](Connection &db, const QString &name) {
         const Result<BankRows> pending = countBankRows(db, scope.bank, kind);
@@ -53,7 +46,8 @@ MaintenanceEnd deleteBank(
         preview << name + lostText(*pending, kind);
         return true;
     };
-    if (!previewOf(local, kLocalName) || (server && !previewOf(*server, kServerName)))
+    if (!previewOf(*connections.local, kLocalName)
+        || (connections.server && !previewOf(*connections.server, kServerName)))
         return MaintenanceEnd::Failed;
     const QString question = kind == DeletionKind::BankAndQuestions
         ? QStringLiteral("确定要删除题库【") + scope.bank + QStringLiteral("】吗？")
@@ -63,8 +57,15 @@ MaintenanceEnd deleteBank(
     if (!interaction.askYesNo(
             question + QStringLiteral("\n将删除：") + preview.join(QStringLiteral("；")), title))
         return MaintenanceEnd::Declined;
+    return std::nullopt;
+}
 
-    const Result<BankRows> localDone = deleteBankRows(local, scope.bank, kind);
+// The local rows, then the server's; the questions the result names, or the failure reported.
+std::optional<qint64> deleteFromBoth(const MaintenanceScope &scope, DeletionKind kind,
+    MaintenanceConnections &connections, Interaction &interaction)
+{
+    const bool server = connections.server.has_value();
+    const Result<BankRows> localDone = deleteBankRows(*connections.local, scope.bank, kind);
     if (!localDone) {
         interaction.inform(
             failureMessage(
@@ -73,30 +74,43 @@ MaintenanceEnd deleteBank(
                 + (server ? QStringLiteral("【服务器】也没有动过，") : QString())
                 + QStringLiteral("没有删除任何数据。请检查后再点一次。"),
             {}, Interaction::Icon::Warning);
-        return MaintenanceEnd::Failed;
+        return std::nullopt;
     }
     if (localDone->questions > 0)
         showCaption(scope, interaction, QStringLiteral("%1/%1").arg(localDone->questions));
-
-    qint64 reported = localDone->questions;
-    if (server) {
-        const Result<BankRows> serverDone = deleteBankRows(*server, scope.bank, kind);
-        if (!serverDone) {
-            interaction.inform(
-                failureMessage(
-                    QStringLiteral("在") + kServerName + QStringLiteral("删除"), serverDone.error())
-                    + QStringLiteral("\n【本地库】已删除") + lostText(*localDone, kind)
-                    + QStringLiteral("；【服务器】已经还原，没有删除任何数据。")
-                    + QStringLiteral("\n再次执行可完成：检查服务器后再点一次即可。"),
-                {}, Interaction::Icon::Warning);
-            return MaintenanceEnd::Failed;
-        }
-        if (serverDone->questions > 0)
-            showCaption(scope, interaction, QStringLiteral("%1/%1").arg(serverDone->questions));
-        reported = serverDone->questions;
+    if (!server)
+        return localDone->questions;
+    const Result<BankRows> serverDone = deleteBankRows(*connections.server, scope.bank, kind);
+    if (!serverDone) {
+        interaction.inform(
+            failureMessage(
+                QStringLiteral("在") + kServerName + QStringLiteral("删除"), serverDone.error())
+                + QStringLiteral("\n【本地库】已删除") + lostText(*localDone, kind)
+                + QStringLiteral("；【服务器】已经还原，没有删除任何数据。")
+                + QStringLiteral("\n再次执行可完成：检查服务器后再点一次即可。"),
+            {}, Interaction::Icon::Warning);
+        return std::nullopt;
     }
+    if (serverDone->questions > 0)
+        showCaption(scope, interaction, QStringLiteral("%1/%1").arg(serverDone->questions));
+    return serverDone->questions;
+}
 
-    const QString result = resultText(scope.bank, kind, reported);
+MaintenanceEnd deleteBank(
+    const MaintenanceScope &scope, DeletionKind kind, Interaction &interaction)
+{
+    std::variant<MaintenanceConnections, MaintenanceEnd> started
+        = startBankCommand(scope, interaction);
+    if (const MaintenanceEnd *end = std::get_if<MaintenanceEnd>(&started))
+        return *end;
+    MaintenanceConnections &connections = std::get<MaintenanceConnections>(started);
+    if (const std::optional<MaintenanceEnd> end
+        = confirmDeletion(scope, kind, connections, interaction))
+        return *end;
+    const std::optional<qint64> reported = deleteFromBoth(scope, kind, connections, interaction);
+    if (!reported)
+        return MaintenanceEnd::Failed;
+    const QString result = resultText(scope.bank, kind, *reported);
     showCaption(scope, interaction, result);
     interaction.inform(result);
     return MaintenanceEnd::Done;
