@@ -23,8 +23,12 @@ const QString kNothingWritten
 
 Result<bool> hasBank(Connection &db, const QString &bank)
 {
-    const Result<std::optional<Row>> row
-        = selectFirstRow(db, QStringLiteral("SELECT id FROM alltype WHERE mantype = ?"), { bank });
+    // An exact match, as "=" compares; through the operand a legacy ntext column on SQL Server
+    // accepts.
+    const Result<std::optional<Row>> row = selectFirstRow(db,
+        QStringLiteral("SELECT id FROM alltype WHERE %1 = ?")
+            .arg(textOperand(db.dialect(), QStringLiteral("mantype"))),
+        { bank });
     if (!row)
         return row.error();
     return row->has_value();
