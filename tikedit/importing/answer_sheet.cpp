@@ -143,20 +143,16 @@ std::optional<QList<SheetEntry>> answerSheetRows(QStringView numbers, QStringVie
     QList<QStringView> answerCells;
     for (const QStringView cell : answers.split(u'\t'))
         answerCells << cell.trimmed();
-    bool headed = false;
-    if (!numberCells.isEmpty()
+    const bool numbersHeaded = !numberCells.isEmpty()
         && (numberCells.first() == u"题号" || numberCells.first() == u"题目"
-            || numberCells.first() == u"题次")) {
+            || numberCells.first() == u"题次");
+    if (numbersHeaded)
         numberCells.removeFirst();
-        headed = true;
-    }
-    if (!answerCells.isEmpty()
-        && (answerCells.first().endsWith(u"答案") || answerCells.first() == u"选项")) {
+    const bool answersHeaded = !answerCells.isEmpty()
+        && (answerCells.first().endsWith(u"答案") || answerCells.first() == u"选项");
+    if (answersHeaded)
         answerCells.removeFirst();
-        headed = headed && true;
-    } else {
-        headed = false;
-    }
+    const bool headed = numbersHeaded && answersHeaded;
     // Word leaves empty cells at the end of a shorter band.
     while (!numberCells.isEmpty() && numberCells.last().isEmpty()
         && answerCells.size() < numberCells.size())
