@@ -515,7 +515,7 @@ std::optional<Heading> headingOf(QStringView folded)
     // prefix it is the name alone or the name before its notes, so that a question sentence
     // that mentions "计算" is no heading.
     const QStringView name = sectionName(rest);
-    if (prefix.length == 0 && (name.size() > 10 || name.size() * 3 < rest.size() - 40))
+    if (prefix.length == 0 && name.size() > 10)
         return std::nullopt;
     for (const TypeWord &entry : kTypeWords) {
         // "常识判断" and "判断推理" name parts of choice questions: a type word stands first,
@@ -534,7 +534,8 @@ std::optional<Heading> headingOf(QStringView folded)
         // before its notes; "材料：2023年……" is a question's material.
         if (prefix.length == 0 && name.size() < rest.trimmed().size() && !tail.startsWith(u'题'))
             continue;
-        if (prefix.length == 0 && rest.size() > 60 && !rest.sliced(name.size()).startsWith(u'('))
+        if (prefix.length == 0 && rest.size() > 60 && !rest.sliced(name.size()).startsWith(u'(')
+            && !rest.sliced(name.size()).startsWith(u':'))
             continue;
         return Heading { entry.kind, entry.type, prefix.length > 0 ? prefix.rank : 3 };
     }

@@ -81,6 +81,10 @@ void PaperReaderTest::headingSetsTheType_data()
         << "二、多项选择题：本题共4小题，每小题6分，共24分。在每小题给出的四个选项中，有多项符合"
            "题目要求。全部选对的得6分，选对但不全的得3分，有选错的得0分。"
         << "多选题";
+    QTest::newRow("no prefix, scoring rules")
+        << "多项选择题：本大题共5小题，每小题4分，共20分。在每小题给出的四个选项中，有多项符合题目"
+           "要求，全部选对的得4分，部分选对的得2分。"
+        << "多选题";
     QTest::newRow("primary, no 题") << "三、判断。"
                                     << "判断题";
     QTest::newRow("primary, 解决问题") << "四、解决问题。"
