@@ -1,9 +1,12 @@
-// Form11: the windows it opens (编辑上题, 批量导入, 同步服务器).
+// Form11: the windows it opens (编辑上题, 批量导入, 导出题库, 同步服务器).
 
 #include "form11.h"
 
+#include "data/server_list.h"
+#include "export_window.h"
 #include "form14.h"
 #include "import_window.h"
+#include "signin/run_variables.h"
 #include "sync_window_opening.h"
 #include "ui_form11.h"
 
@@ -24,6 +27,13 @@ void Form11::connectWindows()
         if (const auto id2 = openImportWindow(
                 this, m_settings, m_run, start, &m_serverSession, dialogsForOpenedWindow()))
             m_ui->id2->setText(*id2);
+    });
+    connect(m_ui->exportLabel, &ClickableLabel::clicked, this, [this] {
+        const ExportStart start { m_ui->Combo1->currentText(),
+            m_run.localOnly ? QString() : chooseServer(m_ui->Combo3->currentText(), m_run.servers),
+            m_ui->Combo3->currentText() };
+        ExportWindow window(m_settings, start, dialogsForOpenedWindow(), this);
+        window.exec();
     });
     // The administrator check is the sync window's opening; its refusal is Form11's message.
     connect(m_ui->Label31, &ClickableLabel::clicked, this, [this] {

@@ -58,6 +58,7 @@ private slots:
     void syncLabelNeedsAnAdministrator_data();
     void syncLabelNeedsAnAdministrator();
     void importLabelOpensTheImportWindow();
+    void exportLabelOpensTheExportWindow();
 
 private:
     Form11 &window();
@@ -690,6 +691,20 @@ void Form11Test::importLabelOpensTheImportWindow()
     QCOMPARE(modalCaptionAfterClicking("Label36"), QStringLiteral("批量导入"));
     QCOMPARE(bank, QStringLiteral("导入到题库：【高数】"));
     QCOMPARE(child<QLineEdit>("id2")->text(), QStringLiteral("5")); // nothing imported
+}
+
+void Form11Test::exportLabelOpensTheExportWindow()
+{
+    window();
+    QCOMPARE(child<QLabel>("exportLabel")->text(), QStringLiteral("导出题库"));
+    child<QComboBox>("Combo1")->setCurrentText(QStringLiteral("高数"));
+    QString bank;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (QWidget *exporting = QApplication::activeModalWidget())
+            bank = requiredChild<QComboBox>(exporting, "bankBox")->currentText();
+    });
+    QCOMPARE(modalCaptionAfterClicking("exportLabel"), QStringLiteral("导出题库"));
+    QCOMPARE(bank, QStringLiteral("高数"));
 }
 
 QTEST_MAIN(Form11Test)
