@@ -27,6 +27,11 @@ QString optionLetter(int index)
     return QString(QChar(u'A' + index));
 }
 
+bool isMultiline(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 QSize pictureSize(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -263,6 +268,19 @@ void DocxExport::paragraph(
     xml.writeEndElement();
 }
 
+void DocxExport::labelled(QXmlStreamWriter &xml, const QString &label, const QString &text,
+    const QList<QByteArray> &pictures)
+{
+    // Text of several lines (a program, a worked answer) starts on the line after its label, so
+    // that every one of its lines keeps its own indentation when read back.
+    if (isMultiline(text)) {
+        paragraph(xml, label, {});
+        paragraph(xml, text, pictures);
+    } else {
+        paragraph(xml, label + text, pictures);
+    }
+}
+
 Result<void> DocxExport::add(const ExportedQuestion &question)
 {
     if (question.type != m_section) {
@@ -292,9 +310,13 @@ Result<void> DocxExport::add(const ExportedQuestion &question)
     const QString explanation = question.explanation();
     const bool hasExplanation = !explanation.isEmpty() || !question.pictures[7].isEmpty();
     if (m_layout == DocxLayout::Proof) {
-        paragraph(m_bodyXml, QStringLiteral("答案：") + question.answerText(), answerPictures);
+        labelled(m_bodyXml, QStringLiteral("答案："), question.answerText(), answerPictures);
         if (hasExplanation)
-            paragraph(m_bodyXml, QStringLiteral("解析：") + explanation, { question.pictures[7] });
+            labelled(m_bodyXml, QStringLiteral("解析："), explanation, { question.pictures[7] });
+    } else if (isMultiline(question.answerText()) || isMultiline(explanation)) {
+        labelled(m_keyXml, number, question.answerText(), answerPictures);
+        if (hasExplanation)
+            labelled(m_keyXml, QStringLiteral("解析："), explanation, { question.pictures[7] });
     } else {
         // The explanation stays on its answer's line: a key line of a number and letters alone
         // reads as one of a row of answers, not as an entry that goes on.

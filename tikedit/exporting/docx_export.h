@@ -47,6 +47,9 @@ private:
 
     void paragraph(QXmlStreamWriter &xml, const QString &text, const QList<QByteArray> &pictures,
         bool bold = false);
+    // "label text" as one paragraph, or the label and then the text when it has several lines.
+    void labelled(QXmlStreamWriter &xml, const QString &label, const QString &text,
+        const QList<QByteArray> &pictures);
     void run(QXmlStreamWriter &xml, const QString &text, bool bold, int halfPoints = 0);
     void pictureRun(QXmlStreamWriter &xml, const QByteArray &bytes);
     Result<void> writeDocument(const QString &path) const;

@@ -54,7 +54,7 @@ QList<ExportedQuestion> bank()
     ExportedQuestion applied;
     applied.type = QuestionType::Applied;
     applied.timu = QStringLiteral("写出下面程序的输出：");
-    applied.options[0] = QStringLiteral("for i in range(2):\r\nprint(i)");
+    applied.options[0] = QStringLiteral("for i in range(2):\r\n    print(i)");
     applied.answer = QStringLiteral("任意");
     applied.why0 = QStringLiteral("--");
     applied.pictures[1] = jpegBytes(24, 24, Qt::cyan);
