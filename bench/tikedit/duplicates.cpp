@@ -16,6 +16,8 @@
 #include "data/row_batches.h"
 #include "duplicates/duplicate_check.h"
 #include "duplicates/duplicate_index.h"
+#include "duplicates/normalisation.h"
+#include "duplicates/shingles.h"
 #include "importing/question_keys.h"
 #include "latency_link.h"
 
@@ -433,7 +435,28 @@ struct Probe
 {
     QuestionText text;
     QString key;
+    int source = -1; // the question it was made from
 };
+
+double pairScore(const QuestionText &a, const QuestionText &b)
+{
+    const NormalisedQuestion na = normalisedQuestion(a);
+    const NormalisedQuestion nb = normalisedQuestion(b);
+    return jaccard(questionShingles(na), questionShingles(nb));
+}
+
+QString percentiles(QList<double> scores)
+{
+    if (scores.isEmpty())
+        return QStringLiteral("-");
+    std::sort(scores.begin(), scores.end());
+    const auto at = [&](double p) { return scores[qsizetype(p * (scores.size() - 1))]; };
+    return QStringLiteral("5 % %1, median %2, 95 % %3, max %4")
+        .arg(at(0.05), 0, 'f', 2)
+        .arg(at(0.5), 0, 'f', 2)
+        .arg(at(0.95), 0, 'f', 2)
+        .arg(scores.last(), 0, 'f', 2);
+}
 
 struct Quality
 {
@@ -525,8 +548,8 @@ int main(int argc, char **argv)
 
     QList<Probe> probes;
     for (int i = 0; i < kRetyped; ++i) {
-        const Generated &source = questions[generator.bounded(kQuestions)];
-        probes << Probe { retyped(source.text, generator), source.key };
+        const int from = generator.bounded(kQuestions);
+        probes << Probe { retyped(questions[from].text, generator), questions[from].key, from };
     }
     Generator fresh(424242);
     for (int i = 0; i < kNew; ++i) {
@@ -534,9 +557,10 @@ int main(int argc, char **argv)
         probes << Probe { made.text, made.key };
     }
     for (int made = 0; made < kOtherNumber;) {
-        const Generated &source = questions[generator.bounded(kQuestions)];
-        if (const std::optional<QuestionText> changed = otherNumber(source.text, generator)) {
-            probes << Probe { *changed, keyOf(*changed) };
+        const int from = generator.bounded(kQuestions);
+        if (const std::optional<QuestionText> changed
+            = otherNumber(questions[from].text, generator)) {
+            probes << Probe { *changed, keyOf(*changed), from };
             ++made;
         }
     }
@@ -621,6 +645,27 @@ int main(int argc, char **argv)
     out() << "answer conflicts named as such: " << conflictsFound << " of " << conflicts
           << Qt::endl;
     out() << "similar matches besides: " << similar << Qt::endl;
+    // What the similarity threshold stands between.
+    QList<double> retypedScores;
+    QList<double> numberScores;
+    QList<double> unrelatedScores;
+    for (qsizetype i = 0; i < probes.size(); ++i) {
+        if (probes[i].source < 0)
+            continue;
+        (i < kRetyped ? retypedScores : numberScores)
+            << pairScore(probes[i].text, questions[probes[i].source].text);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const Generated &a = questions[generator.bounded(kQuestions)];
+        const Generated &b = questions[generator.bounded(kQuestions)];
+        if (a.bank == b.bank && a.key != b.key)
+            unrelatedScores << pairScore(a.text, b.text);
+    }
+    out() << "similarity threshold: " << kSimilarThreshold << Qt::endl;
+    out() << "scores, re-typed copy and its question: " << percentiles(retypedScores) << Qt::endl;
+    out() << "scores, another number and its question: " << percentiles(numberScores) << Qt::endl;
+    out() << "scores, two other questions of one bank: " << percentiles(unrelatedScores)
+          << Qt::endl;
     out() << "anchor, exact-match lookup ms per question: " << fixed(exactMs, 2) << Qt::endl;
     out() << "anchor, exact-match recall: " << fixed(exactQuality.recall(), 1)
           << " %, precision: " << fixed(exactQuality.precision(), 1) << " %" << Qt::endl;

@@ -18,11 +18,12 @@ enum class MatchKind {
 // "duplicate", "answer-conflict", "similar".
 QString matchKindCode(MatchKind kind);
 
-// The shingle similarity from which two questions count as similar. Re-typed copies score
-// 0.8–1 (one typo in a short stem costs three shingles); questions made from one template that
-// differ in a number score 0.6–0.9, and they are worth a look; two different questions of one
-// subject score under 0.4, and short stems with other options ("下列说法正确的是") under 0.5.
-inline constexpr double kSimilarThreshold = 0.6;
+// The shingle similarity from which two questions count as similar. Measured on 100,000
+// generated questions (bench_tikedit_duplicates): a re-typed copy scores 0.90 or more in 95 % of
+// cases; a question made from the same template with one number changed 0.77–0.92, and those are
+// worth a look before storing; two other questions of one bank score under 0.15 in 95 % of
+// pairs and at most 0.60. 0.7 sits in the gap between the last two.
+inline constexpr double kSimilarThreshold = 0.7;
 
 // Whether two normalised stems are one stem typed twice: equal, or apart by a few typos (one in
 // 12 characters or more, one more each further 48, at most three) none of which can change the
