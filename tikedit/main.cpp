@@ -4,6 +4,7 @@
 #include "data/settings.h"
 #include "exporting/export_command.h"
 #include "files/file_size_signal.h"
+#include "importing/check_duplicates_command.h"
 #include "importing/import_command.h"
 #include "signin/run_variables.h"
 #include "widgets/chinese_translation.h"
@@ -32,8 +33,9 @@ int runParse(int argc, char *argv[])
     return status;
 }
 
-// `tikedit import --dry-run …`, `tikedit export …` and `tikedit import-batches …` read a paper
-// or a database and print lines or write a file; no display either.
+// `tikedit import --dry-run …`, `tikedit export …`, `tikedit import-batches …` and `tikedit
+// check-duplicates …` read a paper or a database and print lines or write a file; no display
+// either.
 int runCommand(
     int argc, char *argv[], int (*command)(const QStringList &, QTextStream &, QTextStream &))
 {
@@ -53,6 +55,8 @@ const ProgramUsage kUsage { QStringLiteral("tikedit"),
         "      tikedit export …            把题库导出成 Word、Moodle XML 或 GIFT 文件\n"
         "                                  （tikedit export --help）\n"
         "      tikedit import-batches …    列出能撤销的导入批次（tikedit import-batches --help）\n"
+        "      tikedit check-duplicates …  在本地库里查重复题、相似题和答案矛盾的题\n"
+        "                                  （tikedit check-duplicates --help）\n"
         "Quelvo 题库编辑工具。\n\n"
         "  --home 文件夹    程序文件夹（config.txt、tikedit.ini、本地库、sysimg）\n") };
 
@@ -71,6 +75,8 @@ int main(int argc, char *argv[])
         return runCommand(argc, argv, runExportCommand);
     if (argc >= 2 && qstrcmp(argv[1], "import-batches") == 0)
         return runCommand(argc, argv, runImportBatchesCommand);
+    if (argc >= 2 && qstrcmp(argv[1], "check-duplicates") == 0)
+        return runCommand(argc, argv, runCheckDuplicatesCommand);
 
     const bool probe = qEnvironmentVariableIsSet("QUELVO_TIKEDIT_FIRST_PAINT");
     QApplication app(argc, argv);

@@ -9,6 +9,12 @@
 #include "data/pair_withdrawal.h"
 #include "data/server_list.h"
 #include "data/server_session.h"
+#include "data/settings.h"
+#include "duplicates/duplicate_check.h"
+#include "duplicates/duplicate_settings.h"
+#include "duplicates/index_file.h"
+#include "duplicates/index_upkeep.h"
+#include "duplicates/match_texts.h"
 #include "interaction/interaction.h"
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
@@ -20,6 +26,18 @@
 namespace {
 
 const QString kDuplicateMessage = QStringLiteral("【错误】此题已经存在！【服务器】不能重复添加！");
+
+// The question as the near-duplicate check reads it.
+QuestionText checkedText(const StoredQuestion &question)
+{
+    QuestionText text;
+    text.type
+        = questionTypeFromText(question.qtype.value_or(QString())).value_or(QuestionType::None);
+    text.timu = question.question;
+    text.options = question.options;
+    text.answer = question.answer;
+    return text;
+}
 
 // A failed step: what failed, in the editor's words, and the driver's error.
 struct StepFailure
@@ -158,8 +176,11 @@ public:
     { }
 
     std::optional<SubmitEnd> connect(const QString &address);
+    std::optional<SubmitEnd> checkNearDuplicates(
+        const StoredQuestion &question, SubmitOutcome &outcome);
     std::optional<SubmitEnd> writeServerRow(const StoredQuestion &question);
     std::optional<SubmitEnd> writeLocalRow(const StoredQuestion &question);
+    void indexStored(const StoredQuestion &question);
     SubmitEnd report(const StoredQuestion &question, SubmitOutcome &outcome);
     void caption(const QString &text);
 
@@ -213,6 +234,43 @@ std::optional<SubmitEnd> PairWrite::connect(const QString &address)
     return std::nullopt;
 }
 
+// A copy or an answer conflict is asked about before anything is written; a similar question
+// is named for the line under the question. The check only helps: when it cannot be made, the
+// submit goes on to the server's exact check.
+std::optional<SubmitEnd> PairWrite::checkNearDuplicates(
+    const StoredQuestion &question, SubmitOutcome &outcome)
+{
+    QStringList problems;
+    if (!loadDuplicateSettings(m_context.settings.homeFolder, problems).checkOnSubmit)
+        return std::nullopt;
+    using Found = QList<QList<DuplicateMatch>>;
+    const QString file = duplicateIndexFile(m_context.settings);
+    const QList<QuestionText> texts { checkedText(question) };
+    const Result<Found> found = m_connected
+        ? m_session.write<Found>(m_context.settings, m_address,
+            [&](Connection &server) {
+                return findDuplicates(file, { &*m_local, &server, m_address }, texts);
+            })
+        : findDuplicates(file, { &*m_local, nullptr, {} }, texts);
+    if (!found)
+        return std::nullopt;
+    for (const DuplicateMatch &match : found->first()) {
+        // The very same text and answer the server turns away itself, with its own message.
+        if (m_connected && match.origin == m_address && match.question == question.question
+            && match.answer == question.answer)
+            continue;
+        if (match.kind == MatchKind::Similar) {
+            if (outcome.similarNote.isEmpty())
+                outcome.similarNote = similarLine(match);
+            continue;
+        }
+        if (!m_interaction.askYesNo(submitQuestionText(match), kSubmitQuestionTitle))
+            return SubmitEnd::Stopped;
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<SubmitEnd> PairWrite::writeServerRow(const StoredQuestion &question)
 {
     if (!m_connected)
@@ -261,6 +319,16 @@ std::optional<SubmitEnd> PairWrite::writeLocalRow(const StoredQuestion &question
     }
     m_localId = *localId;
     return std::nullopt;
+}
+
+void PairWrite::indexStored(const StoredQuestion &question)
+{
+    QList<IndexedQuestion> rows { { kLocalOrigin, m_localId, m_serverId.value_or(0),
+        question.mantype, question.id2, checkedText(question) } };
+    if (m_serverId)
+        rows << IndexedQuestion { m_address, *m_serverId, 0, question.mantype, question.id2,
+            checkedText(question) };
+    indexWrittenQuestions(m_context.settings, rows);
 }
 
 SubmitEnd PairWrite::report(const StoredQuestion &question, SubmitOutcome &outcome)
@@ -336,10 +404,13 @@ SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variabl
 
     draft.boxes.timu = preparedQuestion(draft.boxes.timu);
     const StoredQuestion question = storedQuestion(draft, ready.id2, ready.pictures.bytes);
+    if (const std::optional<SubmitEnd> end = pair.checkNearDuplicates(question, outcome))
+        return ended(*end);
     if (const std::optional<SubmitEnd> end = pair.writeServerRow(question))
         return ended(*end);
     pair.caption(QStringLiteral("上传数据......3"));
     if (const std::optional<SubmitEnd> end = pair.writeLocalRow(question))
         return ended(*end);
+    pair.indexStored(question);
     return ended(pair.report(question, outcome));
 }

@@ -68,14 +68,17 @@ struct SubmitOutcome
     QString sid;
     // The server row written with it; unset when only the local row was written.
     std::optional<ServerTwin> storedOn;
+    // A similar question found, for the line under the question; empty when none.
+    QString similarNote;
 };
 
 // The submit of the add-question window: checks, bank notice, question preparation, the
-// duplicate check and the pair of rows (server row first; if the local row fails the server row
-// is deleted again), messages and progress captions through interaction. download and why0save
-// of variables are updated as the submit goes; sid, draft.id2 and the clearing of the boxes
-// only after the rows are written, so a retry after a failure stores the same question under
-// the same number.
+// near-duplicate check (a copy or an answer conflict asked about, Yes/No; a similar question
+// named in similarNote), the duplicate check and the pair of rows (server row first; if the local
+// row fails the server row is deleted again), messages and progress captions through interaction.
+// download and why0save of variables are updated as the submit goes; sid, draft.id2 and the
+// clearing of the boxes only after the rows are written, so a retry after a failure stores the same
+// question under the same number.
 SubmitOutcome submitQuestion(QuestionDraft &draft, AddQuestionVariables &variables,
     const RunVariables &run, const SubmitContext &context, Interaction &interaction);
 

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/failure_message.h"
 #include "data/query.h"
+#include "duplicates/index_upkeep.h"
 #include "interaction/interaction.h"
 
 namespace {
@@ -76,6 +77,7 @@ std::optional<qint64> deleteFromBoth(const MaintenanceScope &scope, DeletionKind
             {}, Interaction::Icon::Warning);
         return std::nullopt;
     }
+    indexDeletedBank(scope.settings, kLocalOrigin, scope.bank);
     if (localDone->questions > 0)
         showCaption(scope, interaction, QStringLiteral("%1/%1").arg(localDone->questions));
     if (!server)
@@ -91,6 +93,7 @@ std::optional<qint64> deleteFromBoth(const MaintenanceScope &scope, DeletionKind
             {}, Interaction::Icon::Warning);
         return std::nullopt;
     }
+    indexDeletedBank(scope.settings, *scope.server, scope.bank);
     if (serverDone->questions > 0)
         showCaption(scope, interaction, QStringLiteral("%1/%1").arg(serverDone->questions));
     return serverDone->questions;

@@ -18,6 +18,8 @@ struct DuplicateSources
 
 // The matches of each question, in order: the index in indexFile (an index in memory when the
 // file cannot be made, for example beside a read-only database) refreshed from the sources,
-// then one lookup per question among the origins of the sources.
+// then one lookup per question among the origins of the sources. The questions found are
+// checked to be in their database still (one query per database for all of them): one deleted
+// by anybody is not named, and leaves the index.
 Result<QList<QList<DuplicateMatch>>> findDuplicates(const QString &indexFile,
     const DuplicateSources &sources, const QList<QuestionText> &questions);

@@ -7,6 +7,7 @@
 #include "data/failure_message.h"
 #include "data/query.h"
 #include "data/server_session.h"
+#include "duplicates/index_upkeep.h"
 #include "editing/edit_window_variables.h"
 #include "editing/question_loading.h"
 #include "interaction/interaction.h"
@@ -88,6 +89,12 @@ std::array<QByteArray, 8> questionPictures(
             pictures[i] = read[i];
     }
     return pictures;
+}
+
+// The texts the near-duplicate index keeps of the saved question.
+QuestionText editedText(const EditDraft &draft)
+{
+    return { draft.type, draft.boxes.timu, draft.boxes.options, draft.boxes.answer };
 }
 
 // One save after its checks: the phases share the databases.
@@ -183,6 +190,7 @@ bool EditSave::writeLocal(
     if (m_draft.deleteQuestion) {
         if (const Result<void> deleted = deleteQuestion(*m_local, id); !deleted)
             return failed(QStringLiteral("删除【本地库】的题目"), deleted.error());
+        indexDeletedQuestions(m_settings, kLocalOrigin, { id });
         remember(variables, boxes);
         if (m_draft.alsoServer && m_draft.loaded && m_draft.loaded->serverTwin)
             m_message
@@ -201,6 +209,7 @@ bool EditSave::writeLocal(
                 .arg(id));
         return false;
     }
+    indexEditedQuestion(m_settings, kLocalOrigin, id, editedText(m_draft));
     remember(variables, boxes);
     return true;
 }
@@ -231,6 +240,7 @@ EditSaveEnd EditSave::writeServer(const FlaggedPictures &pictures)
     if (*twin == 0)
         return serverFailed(
             QStringLiteral("【服务器】%1 上没有编号为 %2 的题目。").arg(on.address).arg(on.id));
+    indexEditedQuestion(m_settings, on.address, on.id, editedText(m_draft));
     m_message = QStringLiteral("\n【本地库】和【服务器】都已修改。");
     return EditSaveEnd::Saved;
 }

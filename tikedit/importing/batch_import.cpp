@@ -8,8 +8,10 @@
 #include "data/query.h"
 #include "data/question_type.h"
 #include "data/row_batches.h"
+#include "duplicates/index_upkeep.h"
 #include "importing/import_batches.h"
 #include "importing/import_databases.h"
+#include "importing/near_duplicate_marks.h"
 #include "importing/question_keys.h"
 #include "signin/bank_notice.h"
 #include "signin/run_variables.h"
@@ -236,13 +238,21 @@ BatchEnd writePair(ImportRun &run, const BatchPlan &plan, const QHash<QString, i
         run.lastNumbers = numbersBefore;
         return BatchEnd::Done;
     }
+    QList<IndexedQuestion> indexed;
     for (int k = 0; k < plan.rows.size(); ++k) {
         ImportLine &line = run.report.lines[plan.rows[k]];
         line.fate = ImportFate::Imported;
         line.id2 = plan.questions[k].id2;
         line.serverId = serverIds.isEmpty() ? 0 : serverIds[k];
         line.localId = (*saved)[k];
+        const QuestionText text = questionText(run.items[plan.rows[k]].question);
+        indexed << IndexedQuestion { kLocalOrigin, line.localId, line.serverId,
+            plan.questions[k].mantype, line.id2, text };
+        if (line.serverId > 0)
+            indexed << IndexedQuestion { run.databases.address(), line.serverId, 0,
+                plan.questions[k].mantype, line.id2, text };
     }
+    indexWrittenQuestions(run.databases.settings(), indexed);
     return BatchEnd::Done;
 }
 

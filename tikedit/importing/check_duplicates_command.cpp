@@ -5,6 +5,7 @@
 #include "data/question_type.h"
 #include "duplicates/duplicate_check.h"
 #include "duplicates/duplicate_index.h"
+#include "importing/near_duplicate_marks.h"
 #include "importing/paper_file.h"
 #include "importing/paper_reader.h"
 
@@ -144,15 +145,8 @@ Result<QList<QuestionText>> readPaperQuestions(const QString &path)
     if (!document)
         return document.error();
     QList<QuestionText> questions;
-    for (const PaperQuestion &paper : readPaper(*document)) {
-        QuestionText question;
-        question.type = paper.type;
-        question.timu = preparedQuestion(paper.timu);
-        for (int i = 0; i < 6; ++i)
-            question.options[i] = storedOption(paper.options[i]);
-        question.answer = paper.answer;
-        questions << question;
-    }
+    for (const PaperQuestion &paper : readPaper(*document))
+        questions << questionText(paper);
     return questions;
 }
 

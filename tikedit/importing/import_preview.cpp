@@ -2,6 +2,7 @@
 
 #include "authoring/question_preparation.h"
 #include "data/question_type.h"
+#include "importing/near_duplicate_marks.h"
 #include "importing/paper_checks.h"
 
 #include <QPainter>
@@ -103,7 +104,7 @@ QString previewCell(const PaperQuestion &question, PreviewColumn column)
     case PreviewColumn::Warnings: {
         QStringList texts;
         for (const QString &code : question.warnings)
-            texts << warningText(code);
+            texts << (isNearDuplicateWarning(code) ? question.nearDuplicateOf : warningText(code));
         return texts.join(QStringLiteral("；"));
     }
     default:
@@ -177,6 +178,9 @@ bool setPreviewCell(PaperQuestion &question, PreviewColumn column, const QString
     if (column == PreviewColumn::Question || column == PreviewColumn::Answer
         || column == PreviewColumn::Type)
         question.warnings.removeAll(warning::kOnServer);
+    // Another text, answer or option may make or end a near-duplicate: the next look-up tells.
+    if (column != PreviewColumn::Explanation)
+        clearNearDuplicateWarnings(question);
     checkQuestion(question);
     return true;
 }
@@ -206,7 +210,7 @@ bool tickedByDefault(const PaperQuestion &question)
     return std::none_of(
         question.warnings.cbegin(), question.warnings.cend(), [](const QString &code) {
             return isBlockingWarning(code) || code == warning::kDuplicate
-                || code == warning::kOnServer;
+                || code == warning::kOnServer || code == warning::kNearDuplicate;
         });
 }
 

@@ -72,6 +72,7 @@ struct PaperQuestion
     QString number; // the question number as written ("3"), empty when none
     QString source; // the source lines, as read
     QStringList warnings; // codes of namespace warning
+    QString nearDuplicateOf; // the other question a near-duplicate or answer-conflict names
     // What a warning is about, in words, where a code alone cannot say it ("第 3 行的图片
     // word/media/image1.png 超出……").
     QStringList notes;

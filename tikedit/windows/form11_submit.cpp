@@ -10,7 +10,49 @@
 #include "ui_form11.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QShortcut>
+
+namespace {
+
+// The line under the question box that names a similar question, made on first use: the box's
+// place in its grid becomes a column of the box and the line.
+void showSimilarNote(QPlainTextEdit *timu, const QString &note)
+{
+    QWidget *form = timu->parentWidget();
+    auto *line = form->findChild<QLabel *>(QStringLiteral("similarNote"));
+    if (!line) {
+        if (note.isEmpty())
+            return;
+        for (QGridLayout *grid : form->findChildren<QGridLayout *>()) {
+            const int index = grid->indexOf(timu);
+            if (index < 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            grid->removeWidget(timu);
+            auto *stack = new QVBoxLayout;
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(2);
+            stack->addWidget(timu);
+            line = new QLabel(form);
+            line->setObjectName(QStringLiteral("similarNote"));
+            line->setWordWrap(true);
+            line->setStyleSheet(QStringLiteral("color: #9a5b00;"));
+            stack->addWidget(line);
+            grid->addLayout(stack, row, column, rows, columns);
+            break;
+        }
+        if (!line)
+            return;
+    }
+    line->setText(note);
+    line->setVisible(!note.isEmpty());
+}
+
+} // namespace
 
 void Form11::connectSubmit()
 {
@@ -82,6 +124,7 @@ void Form11::submit()
     const SubmitOutcome outcome
         = submitQuestion(draft, m_variables, m_run, context, *m_interaction);
     writeDraft(draft);
+    showSimilarNote(m_ui->timu, outcome.similarNote);
     if (!outcome.sid.isEmpty()) {
         m_run.sid = outcome.sid;
         m_storedOn = outcome.storedOn;

@@ -10,6 +10,7 @@
 #include "files/atomic_write.h"
 #include "import_batches_window.h"
 #include "importing/import_preview.h"
+#include "importing/near_duplicate_marks.h"
 #include "importing/paper_checks.h"
 #include "importing/paper_file.h"
 #include "importing/paper_reader.h"
@@ -172,8 +173,12 @@ void ImportWindow::showDocument(const PaperDocument &document, const QString &fr
                                   .arg(from));
         return;
     }
-    m_serverCheck = checkOnServer(m_questions, m_settings, m_run,
-        chooseServer(m_start.serverBox, m_run.servers), m_serverSession);
+    const QString address = chooseServer(m_start.serverBox, m_run.servers);
+    m_serverCheck = checkOnServer(m_questions, m_settings, m_run, address, m_serverSession);
+    const QString nearCheck
+        = markNearDuplicates(m_questions, m_settings, m_run, address, m_serverSession);
+    if (!nearCheck.isEmpty())
+        m_serverCheck += (m_serverCheck.isEmpty() ? QString() : QStringLiteral("\n")) + nearCheck;
     fillTable();
     m_ui->questionTable->setCurrentCell(0, int(PreviewColumn::Question));
     // The current cell may not have moved, and then nothing else shows the new first question.

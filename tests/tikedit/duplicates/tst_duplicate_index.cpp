@@ -75,6 +75,7 @@ private slots:
     void serverCacheReadsOnlyRowsAboveTheHighestIdSeen();
     void localRowsDeletedBehindTheIndexAreDropped();
     void aLocalTwinIsNamedOnceThroughItsServerRow();
+    void aServerRowDeletedByAnotherIsNotNamed();
     void anUnreadableIndexFileIsMadeAgain();
 
 private:
@@ -297,6 +298,25 @@ void DuplicateIndexTest::aLocalTwinIsNamedOnceThroughItsServerRow()
     QCOMPARE(matches[0].id, serverId);
     QVERIFY(matches[1].origin.isEmpty());
     QCOMPARE(matches[1].id, localOnly);
+}
+
+void DuplicateIndexTest::aServerRowDeletedByAnotherIsNotNamed()
+{
+    Result<Connection> server = m_home->createServer(kServer);
+    QVERIFY(server);
+    const qint64 first = insertQuestion(*server, QStringLiteral("物理"), question(kStem));
+    const qint64 second = insertQuestion(*server, QStringLiteral("化学"), question(kStem));
+    const QString file = duplicateIndexFile(m_home->settings());
+    DuplicateSources sources { &*m_local, &*server, kServer };
+    QCOMPARE(ids(findDuplicates(file, sources, { question(kStem) })->first()),
+        (QList<qint64> { first, second }));
+
+    QVERIFY(execute(*server, QStringLiteral("DELETE FROM timu WHERE id = ?"), { first }));
+    QCOMPARE(
+        ids(findDuplicates(file, sources, { question(kStem) })->first()), QList<qint64> { second });
+    Result<DuplicateIndex> index = DuplicateIndex::open(file);
+    QVERIFY(index);
+    QCOMPARE(*index->count(kServer), 1);
 }
 
 void DuplicateIndexTest::anUnreadableIndexFileIsMadeAgain()
