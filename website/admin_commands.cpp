@@ -18,12 +18,27 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 
+#include <cstdlib>
+
 namespace {
 
 // The database named for messages; a template may hold the password itself instead of {pwd}.
 QString databaseName(const SiteConfig &config)
 {
     return maskSecrets(config.databaseTemplate) + QStringLiteral(" @ ") + config.databaseAddress;
+}
+
+// Ends serving with code once the database workers have ended, so no worker still holds a
+// connection while the process runs its exit handlers (Qt Sql's among them: under a live
+// worker they crash). A worker stuck past its bound is not waited for (see
+// DatabaseWorkers::stop); the process then ends at once, without exit handlers, and the HTTP
+// server is left as it is, since the stuck worker's connection is still suspended.
+int endServing(DatabaseWorkers &workers, int code)
+{
+    if (workers.stop())
+        return code;
+    printErr(QStringLiteral("有数据库线程卡住未能结束：网站直接退出。"));
+    std::quick_exit(code);
 }
 
 } // namespace
@@ -46,7 +61,7 @@ int runServe(const SiteConfig &config)
                      .arg(config.listenAddress)
                      .arg(config.port)
                      .arg(port.error().message));
-        return 1;
+        return endServing(workers, 1);
     }
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
         ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
@@ -55,7 +70,7 @@ int runServe(const SiteConfig &config)
                  .arg(databaseName(config))
                  .arg(config.workers));
     printOut(QStringLiteral("quelvo-site: listening on http://%1:%2").arg(host).arg(*port));
-    return QCoreApplication::exec();
+    return endServing(workers, QCoreApplication::exec());
 }
 
 int runInitDb(const SiteConfig &config)

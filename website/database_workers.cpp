@@ -4,9 +4,12 @@
 #include "site_config.h"
 #include "site_database.h"
 
+#include <QSqlDatabase>
+
 #include <list>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,22 +31,26 @@ std::chrono::milliseconds longestWork(const SiteConfig &config)
 // DatabaseWorkers are gone still finds it.
 struct DatabaseWorkers::Shared
 {
-    // One worker; busySince is set while it runs work.
+    // One worker; busySince is set while it opens its connection or runs work. A retired
+    // (stuck) worker's thread is detached and removes its own entry when it ends; any other
+    // is joined by stop().
     struct Worker
     {
+        std::thread thread;
         std::optional<Clock::time_point> busySince;
         bool retired = false;
+        bool ended = false;
     };
 
     const SiteConfig &config;
     std::chrono::milliseconds stuckAfter;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable wake; // workers: work queued, stopping, retired
     std::condition_variable watchWake; // the watch: stopping
-    std::condition_variable ended;
+    std::condition_variable ended; // stop(): a worker ended
     std::deque<Work> queue;
     std::list<Worker> workers;
-    int running = 0; // threads of workers not retired
+    std::thread watcher;
     int replaced = 0;
     bool stopping = false;
 
@@ -56,36 +63,57 @@ struct DatabaseWorkers::Shared
     static void startWorker(const std::shared_ptr<Shared> &shared)
     {
         Worker &worker = shared->workers.emplace_back();
-        ++shared->running;
-        std::thread([shared, &worker] { serve(shared, worker); }).detach();
+        worker.busySince = Clock::now();
+        worker.thread = std::thread([shared, &worker] { serve(shared, worker); });
     }
 
     static void serve(const std::shared_ptr<Shared> &shared, Worker &worker)
     {
-        // Made and destroyed on this thread, as its connection requires; opened at once, so the
-        // first logins do not wait for it.
-        SiteDatabase database(shared->config);
-        database.openAhead();
-        std::unique_lock lock(shared->mutex);
-        for (;;) {
-            shared->wake.wait(
-                lock, [&] { return worker.retired || shared->stopping || !shared->queue.empty(); });
-            if (worker.retired || shared->queue.empty())
-                break;
-            Work work = std::move(shared->queue.front());
-            shared->queue.pop_front();
-            worker.busySince = Clock::now();
-            lock.unlock();
-            work(database);
-            lock.lock();
+        {
+            // Made and destroyed on this thread, as its connection requires; opened at once,
+            // so the first logins do not wait for it.
+            SiteDatabase database(shared->config);
+            database.openAhead();
+            std::unique_lock lock(shared->mutex);
             worker.busySince.reset();
+            for (;;) {
+                shared->wake.wait(lock,
+                    [&] { return worker.retired || shared->stopping || !shared->queue.empty(); });
+                if (worker.retired || shared->queue.empty())
+                    break;
+                Work work = std::move(shared->queue.front());
+                shared->queue.pop_front();
+                worker.busySince = Clock::now();
+                lock.unlock();
+                work(database);
+                lock.lock();
+                worker.busySince.reset();
+            }
         }
-        if (!worker.retired) {
-            --shared->running;
-            shared->ended.notify_all();
+        const std::lock_guard lock(shared->mutex);
+        if (worker.retired) {
+            // The list keeps its other entries where they are; this one goes with its thread.
+            shared->workers.remove_if([&worker](const Worker &w) { return &w == &worker; });
+            return;
         }
-        // The list keeps its other entries where they are; this one goes with its thread.
-        shared->workers.remove_if([&worker](const Worker &w) { return &w == &worker; });
+        worker.ended = true;
+        shared->ended.notify_all();
+    }
+
+    // Retires the workers busy for longer than stuckAfter; the mutex is held. Their number.
+    int retireStuck()
+    {
+        const Clock::time_point now = Clock::now();
+        int stuck = 0;
+        for (Worker &worker : workers) {
+            if (!worker.retired && !worker.ended && worker.busySince
+                && now - *worker.busySince > stuckAfter) {
+                worker.retired = true;
+                worker.thread.detach();
+                ++stuck;
+            }
+        }
+        return stuck;
     }
 
     static void watch(const std::shared_ptr<Shared> &shared)
@@ -93,21 +121,21 @@ struct DatabaseWorkers::Shared
         std::unique_lock lock(shared->mutex);
         while (
             !shared->watchWake.wait_for(lock, kWatchInterval, [&] { return shared->stopping; })) {
-            const Clock::time_point now = Clock::now();
-            int stuck = 0;
-            for (Worker &worker : shared->workers) {
-                if (!worker.retired && worker.busySince
-                    && now - *worker.busySince > shared->stuckAfter) {
-                    worker.retired = true;
-                    --shared->running;
-                    ++stuck;
-                }
-            }
+            const int stuck = shared->retireStuck();
             for (int i = 0; i < stuck; ++i) {
                 ++shared->replaced;
                 startWorker(shared);
             }
         }
+    }
+
+    // True while a worker that is not stuck still runs; the mutex is held.
+    bool anyRunning() const
+    {
+        for (const Worker &worker : workers)
+            if (!worker.retired && !worker.ended)
+                return true;
+        return false;
     }
 };
 
@@ -116,34 +144,65 @@ DatabaseWorkers::DatabaseWorkers(
     : m_shared(std::make_shared<Shared>(
         config, stuckAfter > std::chrono::milliseconds::zero() ? stuckAfter : longestWork(config)))
 {
+    // Qt Sql sets up its driver registry on first use without a lock, and workers opening their
+    // first connections at once could set up its exit routine twice; the second copy then
+    // registers itself anew on every pass and the process never finishes exiting. Set up here,
+    // on one thread, before any worker runs.
+    static_cast<void>(QSqlDatabase::drivers());
     const std::lock_guard lock(m_shared->mutex);
     for (int i = 0; i < count; ++i)
         Shared::startWorker(m_shared);
-    ++m_shared->running; // the watch
-    std::thread([shared = m_shared] {
-        Shared::watch(shared);
-        const std::lock_guard ended(shared->mutex);
-        --shared->running;
-        shared->ended.notify_all();
-    }).detach();
+    m_shared->watcher = std::thread([shared = m_shared] { Shared::watch(shared); });
 }
 
 DatabaseWorkers::~DatabaseWorkers()
+{
+    static_cast<void>(stop());
+}
+
+bool DatabaseWorkers::stop()
 {
     std::unique_lock lock(m_shared->mutex);
     m_shared->stopping = true;
     m_shared->wake.notify_all();
     m_shared->watchWake.notify_all();
-    m_shared->ended.wait(lock, [this] { return m_shared->running == 0; });
+    std::thread watcher = std::move(m_shared->watcher);
+    lock.unlock();
+    if (watcher.joinable())
+        watcher.join();
+    lock.lock();
+    // Without the watch, stuck workers are only retired here, and not replaced: whatever work
+    // the others cannot run is left.
+    while (m_shared->anyRunning()) {
+        m_shared->ended.wait_for(lock, kWatchInterval);
+        m_shared->retireStuck();
+    }
+    std::vector<std::thread> finished;
+    for (auto it = m_shared->workers.begin(); it != m_shared->workers.end();) {
+        if (it->ended) {
+            finished.push_back(std::move(it->thread));
+            it = m_shared->workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const bool allJoined = m_shared->workers.empty();
+    lock.unlock();
+    for (std::thread &thread : finished)
+        thread.join();
+    return allJoined;
 }
 
-void DatabaseWorkers::submit(Work work)
+bool DatabaseWorkers::submit(Work work)
 {
     {
         const std::lock_guard lock(m_shared->mutex);
+        if (m_shared->stopping)
+            return false;
         m_shared->queue.push_back(std::move(work));
     }
     m_shared->wake.notify_one();
+    return true;
 }
 
 int DatabaseWorkers::replaced() const

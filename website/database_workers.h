@@ -30,10 +30,20 @@ public:
         std::chrono::milliseconds stuckAfter = std::chrono::milliseconds::zero());
     DatabaseWorkers(const DatabaseWorkers &) = delete;
     DatabaseWorkers &operator=(const DatabaseWorkers &) = delete;
-    // Runs the work still queued, then ends the threads; a stuck worker is left to end alone.
+    // Stops the workers if stop() has not.
     ~DatabaseWorkers();
 
-    void submit(Work work);
+    // Queues work; false once the workers are stopping, and the work is then not run.
+    bool submit(Work work);
+
+    // Runs the work still queued, then ends the threads and joins them, each closing its
+    // connection on its own thread first. The wait is bounded: a worker counts as stuck once
+    // its work has run for stuckAfter, and a stuck worker is not waited for but left to end
+    // alone. Since the queue holds at most one request per open connection, the wait is at
+    // most a bounded number of bounded pieces of work. True when every thread was joined;
+    // false when a stuck one still runs, and then the process must not run its exit handlers
+    // (the database drivers' among them) under that thread. Later calls return at once.
+    bool stop();
 
     // Workers replaced so far because they were stuck.
     int replaced() const;

@@ -126,12 +126,20 @@ struct HttpServer::Callbacks
         server->m_deadlines->arrived(connection);
         exchange->working = true;
         MHD_suspend_connection(connection);
-        server->m_workers.submit(
+        const bool queued = server->m_workers.submit(
             [exchange, connection, work = std::move(outcome.databaseWork)](SiteDatabase &db) {
                 exchange->reply = work(db);
                 exchange->ready.store(true, std::memory_order_release);
                 MHD_resume_connection(connection);
             });
+        if (!queued) {
+            // The site is stopping: no worker will resume the connection, so it is answered
+            // here, or stopping the library would find it still suspended.
+            exchange->reply
+                = { MHD_HTTP_SERVICE_UNAVAILABLE, QByteArrayLiteral("网站正在停止，请稍后再试。") };
+            exchange->ready.store(true, std::memory_order_release);
+            MHD_resume_connection(connection);
+        }
         return MHD_YES;
     }
 

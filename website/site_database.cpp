@@ -53,15 +53,8 @@ Result<AccountFacts> readAccountFacts(Connection &connection, const QString &use
     if (!row->has_value())
         return facts;
     const Row &first = **row;
-    if (!first.isNull(QStringLiteral("conf_row"))) {
-        ServiceConf conf;
-        conf.open = first.integer(QStringLiteral("allonoff"), 1) != 0;
-        conf.offwhy = first.text(QStringLiteral("offwhy"));
-        conf.offtime = first.text(QStringLiteral("offtime"));
-        conf.adminlist = first.text(QStringLiteral("adminlist"));
-        conf.version = first.text(QStringLiteral("ver"));
-        facts.conf = conf;
-    }
+    if (!first.isNull(QStringLiteral("conf_row")))
+        facts.conf = serviceConfOf(first);
     // Fixed-width columns come back padded.
     if (!first.isNull(QStringLiteral("user_row")))
         facts.digest = first.text(QStringLiteral("userpass")).trimmed();

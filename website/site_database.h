@@ -32,16 +32,15 @@ public:
 
     // Runs work on the connection. When the link of a connection kept from earlier work turns
     // out lost (the server restarted meanwhile), the work runs once more on a new connection.
-    // A lost link fails at once; a wait that ran into a time-out (a lock, a silent link) took at
-    // least a second and is not repeated, so no call waits longer than its bound.
+    // A time-out (a lock, a silent link) is not a lost link and is not repeated, so no call
+    // waits longer than its bound; nor is a lost link met only after a long wait.
     template <typename T> Result<T> run(const std::function<Result<T>(Connection &)> &work)
     {
         const bool kept = m_connection.has_value();
         QElapsedTimer clock;
         clock.start();
         Result<T> result = attempt(work);
-        if (!result && kept && result.error().number == kErrorNetwork
-            && clock.elapsed() < kQuickFailureMs)
+        if (!result && kept && result.error().linkLost && clock.elapsed() < kQuickFailureMs)
             result = attempt(work);
         return result;
     }

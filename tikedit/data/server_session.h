@@ -29,8 +29,9 @@ public:
 
     // Runs work on the connection to address. A connection that already served an earlier write
     // may have been closed by the server since: when work fails on it with a lost link, the
-    // statement never reached the server, so one fresh connection runs work once more. Any
-    // failure drops the connection.
+    // statement never reached the server, so one fresh connection runs work once more. A
+    // time-out (a lock wait, the statement bound) is not run again: it would only wait again.
+    // Any failure drops the connection.
     template <typename T>
     Result<T> write(const Settings &settings, const QString &address,
         const std::function<Result<T>(Connection &)> &work);
@@ -53,7 +54,7 @@ Result<T> ServerSession::write(const Settings &settings, const QString &address,
         return use.error();
     const bool served = m_served;
     Result<T> done = work(*use->connection);
-    if (!done && served && done.error().number == kErrorNetwork) {
+    if (!done && served && done.error().linkLost) {
         drop();
         use = open(settings, address);
         if (!use)

@@ -2,6 +2,17 @@
 
 #include "data/query.h"
 
+ServiceConf serviceConfOf(const Row &row)
+{
+    ServiceConf conf;
+    conf.open = row.integer(QStringLiteral("allonoff"), 1) != 0;
+    conf.offwhy = row.text(QStringLiteral("offwhy"));
+    conf.offtime = row.text(QStringLiteral("offtime"));
+    conf.adminlist = row.text(QStringLiteral("adminlist"));
+    conf.version = row.text(QStringLiteral("ver"));
+    return conf;
+}
+
 Result<std::optional<ServiceConf>> readServiceConf(Connection &connection)
 {
     const auto row = selectFirstRow(connection, QStringLiteral("select * from conf"));
@@ -9,12 +20,5 @@ Result<std::optional<ServiceConf>> readServiceConf(Connection &connection)
         return row.error();
     if (!row->has_value())
         return std::optional<ServiceConf>();
-    const Row &first = **row;
-    ServiceConf conf;
-    conf.open = first.integer(QStringLiteral("allonoff"), 1) != 0;
-    conf.offwhy = first.text(QStringLiteral("offwhy"));
-    conf.offtime = first.text(QStringLiteral("offtime"));
-    conf.adminlist = first.text(QStringLiteral("adminlist"));
-    conf.version = first.text(QStringLiteral("ver"));
-    return std::optional<ServiceConf>(conf);
+    return std::optional<ServiceConf>(serviceConfOf(**row));
 }
