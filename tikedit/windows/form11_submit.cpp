@@ -36,13 +36,17 @@ void showSimilarNote(QPlainTextEdit *timu, const QString &note)
             auto *stack = new QVBoxLayout;
             stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(2);
-            stack->addWidget(timu);
+            // The box keeps all the height it had; the line takes only its own.
+            stack->addWidget(timu, 1);
             line = new QLabel(form);
             line->setObjectName(QStringLiteral("similarNote"));
             line->setWordWrap(true);
+            line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
             line->setStyleSheet(QStringLiteral("color: #9a5b00;"));
-            stack->addWidget(line);
+            stack->addWidget(line, 0);
             grid->addLayout(stack, row, column, rows, columns);
+            // The question's row takes the height the window has to spare, as the box did.
+            grid->setRowStretch(row, 1);
             break;
         }
         if (!line)
