@@ -62,8 +62,11 @@ Result<QList<QList<DuplicateMatch>>> findDuplicates(
     // Rows deleted behind the index's back (another editor, a sync, an import taken back) are
     // never read again by a refresh: the questions to be named are checked to be there still,
     // in one query per database, and the gone ones leave the index.
-    for (const auto &[origin, db] : { std::pair { kLocalOrigin, sources.local },
+    for (const auto &source : { std::pair { kLocalOrigin, sources.local },
              std::pair { sources.serverAddress, sources.server } }) {
+        // Named, not bound: clang 14 lambdas cannot capture structured bindings.
+        const QString &origin = source.first;
+        Connection *db = source.second;
         if (!db)
             continue;
         QList<qint64> named;
