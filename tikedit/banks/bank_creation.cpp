@@ -1,5 +1,6 @@
 #include "banks/bank_creation.h"
 
+#include "data/bank_rows.h"
 #include "data/database.h"
 #include "data/failure_message.h"
 #include "data/pair_withdrawal.h"
@@ -20,19 +21,6 @@ constexpr int kNewBankPrice = 88;
 
 const QString kNothingWritten
     = QStringLiteral("\n题库没有创建，两边数据库都没有改动，请检查后再点【创建】。");
-
-Result<bool> hasBank(Connection &db, const QString &bank)
-{
-    // An exact match, as "=" compares; through the operand a legacy ntext column on SQL Server
-    // accepts.
-    const Result<std::optional<Row>> row = selectFirstRow(db,
-        QStringLiteral("SELECT id FROM alltype WHERE %1 = ?")
-            .arg(textOperand(db.dialect(), QStringLiteral("mantype"))),
-        { bank });
-    if (!row)
-        return row.error();
-    return row->has_value();
-}
 
 Result<qint64> addLocalBank(Connection &local, const QString &bank)
 {
@@ -68,7 +56,7 @@ BankCreationEnd createLocalBank(
     Result<Connection> local = openLocal(settings);
     if (!local)
         return failed(interaction, QStringLiteral("打开【本地库】"), local.error());
-    const Result<bool> known = hasBank(*local, bank);
+    const Result<bool> known = bankExists(*local, bank);
     if (!known)
         return failed(interaction, QStringLiteral("在【本地库】查找题库"), known.error());
     if (*known) {
@@ -99,7 +87,7 @@ BankCreationEnd writeBankPair(
 {
     const QString &bank = request.bank;
     const Result<bool> onServer = session.write<bool>(request.settings, request.address,
-        [&](Connection &server) { return hasBank(server, bank); });
+        [&](Connection &server) { return bankExists(server, bank); });
     if (!onServer)
         return failed(interaction, QStringLiteral("在【服务器】查找题库"), onServer.error());
     if (*onServer) {
@@ -107,7 +95,7 @@ BankCreationEnd writeBankPair(
             + QStringLiteral("】，没有重复创建，两边数据库都没有改动。"));
         return BankCreationEnd::Exists;
     }
-    const Result<bool> onLocal = hasBank(local, bank);
+    const Result<bool> onLocal = bankExists(local, bank);
     if (!onLocal)
         return failed(interaction, QStringLiteral("在【本地库】查找题库"), onLocal.error());
     const Result<qint64> serverId

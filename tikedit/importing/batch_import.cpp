@@ -3,6 +3,7 @@
 #include "authoring/question_preparation.h"
 #include "authoring/question_rows.h"
 #include "authoring/sequence_number.h"
+#include "data/bank_rows.h"
 #include "data/database.h"
 #include "data/pair_withdrawal.h"
 #include "data/query.h"
@@ -104,19 +105,6 @@ Result<QList<qint64>> insertLocal(
     }
     return insertRowBatchesReturningIds(local, QStringLiteral("timu"), columns.names, columns.rows,
         { QStringLiteral("Qtype"), QStringLiteral("id2") });
-}
-
-// The bank as 创建 looks it up, so that the import offers 创建 exactly when 创建 would write;
-// "=" on an operand that a legacy ntext column on SQL Server takes too.
-Result<bool> hasBank(Connection &db, const QString &bank)
-{
-    const Result<std::optional<Row>> row = selectFirstRow(db,
-        QStringLiteral("SELECT id FROM alltype WHERE %1 = ?")
-            .arg(textOperand(db.dialect(), QStringLiteral("mantype"))),
-        { bank });
-    if (!row)
-        return row.error();
-    return row->has_value();
 }
 
 // What one import carries from batch to batch.
@@ -314,7 +302,7 @@ bool readyFor(ImportRun &run, const ImportContext &context, const QList<int> &ch
         return false;
     }
     const Result<bool> bank = run.databases.onChecked<bool>(
-        [&](Connection &db) { return hasBank(db, run.request.bank); });
+        [&](Connection &db) { return bankExists(db, run.request.bank); });
     if (!bank) {
         const QString where = run.databases.checkedName();
         run.report.failure = QStringLiteral("在【%1】查找题库出错（%2），没有导入任何题目")

@@ -6,6 +6,7 @@
 #include "exporting/bank_export.h"
 #include "widgets/qt_interaction.h"
 #include "windows/cancellable_work.h"
+#include "windows/work_row.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,25 +80,15 @@ ExportWindow::ExportWindow(
     form->addRow(QStringLiteral("格式："), m_format);
     form->addRow(QStringLiteral("文件："), fileRow);
 
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("progressBar"));
-    m_bar->setValue(0);
-    m_export = new QPushButton(QStringLiteral("导出"), this);
-    m_export->setObjectName(QStringLiteral("exportButton"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setEnabled(false);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_bar, 1);
-    buttons->addWidget(m_export);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(close);
+    const WorkRow work = makeWorkRow(this, QStringLiteral("导出"), QStringLiteral("exportButton"));
+    m_bar = work.bar;
+    m_export = work.command;
+    m_cancel = work.cancel;
+    QPushButton *close = work.close;
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(work.layout);
 
     m_work = std::make_unique<CancellableWork>(m_cancel, m_bar,
         QList<QWidget *> { m_bank, m_source, m_format, m_file, m_browse, m_export, close });

@@ -4,10 +4,9 @@
 #include "data/settings.h"
 #include "widgets/qt_interaction.h"
 #include "windows/cancellable_work.h"
+#include "windows/work_row.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,24 +38,15 @@ ImportBatchesWindow::ImportBatchesWindow(
     m_table->verticalHeader()->hide();
     m_table->setMinimumSize(720, 260);
 
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("progressBar"));
-    m_bar->setValue(0);
-    m_undo = new QPushButton(QStringLiteral("撤销这批导入"), this);
-    m_undo->setObjectName(QStringLiteral("undoButton"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setEnabled(false);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("closeButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_bar, 1);
-    buttons->addWidget(m_undo);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(close);
+    const WorkRow work
+        = makeWorkRow(this, QStringLiteral("撤销这批导入"), QStringLiteral("undoButton"));
+    m_bar = work.bar;
+    m_undo = work.command;
+    m_cancel = work.cancel;
+    QPushButton *close = work.close;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
-    layout->addLayout(buttons);
+    layout->addLayout(work.layout);
 
     m_work = std::make_unique<CancellableWork>(
         m_cancel, m_bar, QList<QWidget *> { m_table, m_undo, close });
