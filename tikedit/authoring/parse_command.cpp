@@ -1,6 +1,7 @@
 #include "parse_command.h"
 
 #include "authoring/bounded_read.h"
+#include "cli/command_failure.h"
 #include "data/home_folder.h"
 #include "data/result.h"
 #include "data/settings.h"
@@ -16,8 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kFailureStatus = 2;
 
 // A pasted question is a few kilobytes; a boxes file as much. Anything past this is no paste
 // (a device, a runaway pipe) and would only exhaust memory.
@@ -190,13 +189,6 @@ Result<Arguments> parseArguments(const QStringList &words)
     return arguments;
 }
 
-int fail(QTextStream &err, const QString &message)
-{
-    err << message << '\n';
-    err.flush();
-    return kFailureStatus;
-}
-
 } // namespace
 
 int runParseCommand(
@@ -204,7 +196,7 @@ int runParseCommand(
 {
     const auto parsed = parseArguments(arguments);
     if (!parsed)
-        return fail(err, parsed.error().message + u'\n' + QString::fromUtf16(kUsage));
+        return failCommand(err, parsed.error().message + u'\n' + QString::fromUtf16(kUsage));
     const Arguments &given = *parsed;
     if (given.help) {
         out << QString::fromUtf16(kUsage);
@@ -217,32 +209,32 @@ int runParseCommand(
     if (given.type) {
         const auto type = questionTypeFromText(*given.type);
         if (!type || *type == QuestionType::None)
-            return fail(err,
+            return failCommand(err,
                 QStringLiteral("未知的题型【%1】；可用：单选题、多选题、判断题、填空题、应用题。")
                     .arg(*given.type));
         input.ticked = *type;
     }
 
     if (given.encoding && !isKnownEncoding(*given.encoding))
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("未知的编码【%1】；可用如 UTF-8、UTF-16LE、UTF-16BE、GBK、GB18030。")
                 .arg(*given.encoding));
 
     if (given.files.size() > 1)
-        return fail(
+        return failCommand(
             err, QStringLiteral("只能给出一个文件，却给出了 %1 个。").arg(given.files.size()));
 
     if (given.boxesFile) {
         const auto bytes = readFile(*given.boxesFile);
         if (!bytes)
-            return fail(err, bytes.error().message);
+            return failCommand(err, bytes.error().message);
         const auto text = decodeInput(
             QStringLiteral("文件【%1】").arg(*given.boxesFile), *bytes, given.encoding);
         if (!text)
-            return fail(err, text.error().message);
+            return failCommand(err, text.error().message);
         const auto boxes = boxesFromJson(*given.boxesFile, text->toUtf8());
         if (!boxes)
-            return fail(err, boxes.error().message);
+            return failCommand(err, boxes.error().message);
         input.boxes = *boxes;
     }
 
@@ -254,19 +246,19 @@ int runParseCommand(
             ? readAtMost(*in.device(), kMaxInputBytes, shown)
             : Result<QByteArray>(in.readAll().toUtf8());
         if (!bytes)
-            return fail(err, bytes.error().message);
+            return failCommand(err, bytes.error().message);
         const auto text = decodeInput(shown, *bytes, given.encoding);
         if (!text)
-            return fail(err, text.error().message);
+            return failCommand(err, text.error().message);
         input.pasted = *text;
     } else {
         const auto bytes = readFile(given.files.first());
         if (!bytes)
-            return fail(err, bytes.error().message);
+            return failCommand(err, bytes.error().message);
         const auto text = decodeInput(
             QStringLiteral("文件【%1】").arg(given.files.first()), *bytes, given.encoding);
         if (!text)
-            return fail(err, text.error().message);
+            return failCommand(err, text.error().message);
         input.pasted = *text;
     }
     input.pasted = normalizeLineBreaks(input.pasted);

@@ -1,5 +1,6 @@
 #include "exporting/export_command.h"
 
+#include "cli/command_failure.h"
 #include "data/database.h"
 #include "exporting/bank_export.h"
 #include "importing/import_batches.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailureStatus = 2;
 // A server statement has this long before the export gives up on the link.
 constexpr int kStatementSeconds = 60;
 
@@ -34,12 +34,6 @@ const char16_t kBatchesUsage[] = uR"(用法：tikedit import-batches --local 本
 列出本地库记下的、还能撤销的导入批次，每批一行 JSON（键 id、time、bank、user、file、server、questions）。
   -h, --help   显示本说明
 )";
-
-int fail(QTextStream &err, const QString &message)
-{
-    err << message << Qt::endl;
-    return kFailureStatus;
-}
 
 struct Arguments
 {
@@ -109,28 +103,28 @@ int runExportCommand(const QStringList &words, QTextStream &out, QTextStream &er
 {
     Arguments arguments;
     if (const std::optional<QString> problem = parse(words, arguments))
-        return fail(err, *problem + QStringLiteral("\n") + QString::fromUtf16(kExportUsage));
+        return failCommand(err, *problem + QStringLiteral("\n") + QString::fromUtf16(kExportUsage));
     if (arguments.help) {
         out << QString::fromUtf16(kExportUsage);
         return 0;
     }
     if (arguments.local.isEmpty() == arguments.serverTemplate.isEmpty())
-        return fail(err, QStringLiteral("要给出 --local 或 --server 中的一个。"));
+        return failCommand(err, QStringLiteral("要给出 --local 或 --server 中的一个。"));
     if (arguments.bank.isEmpty() || arguments.output.isEmpty() || arguments.format.isEmpty())
-        return fail(err, QStringLiteral("要给出 --bank、--format 和 --output。"));
+        return failCommand(err, QStringLiteral("要给出 --bank、--format 和 --output。"));
     const std::optional<ExportFormat> format = exportFormatNamed(arguments.format);
     if (!format)
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("未知的格式【%1】；可用：docx、docx-key、moodle-xml、gift。")
                 .arg(arguments.format));
 
     Result<Connection> db = openNamed(arguments);
     if (!db)
-        return fail(err, QStringLiteral("无法连接数据库：%1").arg(db.error().message));
+        return failCommand(err, QStringLiteral("无法连接数据库：%1").arg(db.error().message));
     const Result<ExportOutcome> outcome
         = exportQuestions(*db, arguments.bank, {}, *format, arguments.output);
     if (!outcome)
-        return fail(err, QStringLiteral("导出失败：%1").arg(outcome.error().message));
+        return failCommand(err, QStringLiteral("导出失败：%1").arg(outcome.error().message));
     out << exportOutcomeText(*outcome, arguments.bank, arguments.output) << Qt::endl;
     return 0;
 }
@@ -139,21 +133,23 @@ int runImportBatchesCommand(const QStringList &words, QTextStream &out, QTextStr
 {
     Arguments arguments;
     if (const std::optional<QString> problem = parse(words, arguments))
-        return fail(err, *problem + QStringLiteral("\n") + QString::fromUtf16(kBatchesUsage));
+        return failCommand(
+            err, *problem + QStringLiteral("\n") + QString::fromUtf16(kBatchesUsage));
     if (arguments.help) {
         out << QString::fromUtf16(kBatchesUsage);
         return 0;
     }
     if (arguments.local.isEmpty() || !arguments.serverTemplate.isEmpty()
         || !arguments.bank.isEmpty() || !arguments.format.isEmpty() || !arguments.output.isEmpty())
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("只要给出 --local 本地库文件。\n") + QString::fromUtf16(kBatchesUsage));
     Result<Connection> local = openNamed(arguments);
     if (!local)
-        return fail(err, QStringLiteral("无法打开本地库：%1").arg(local.error().message));
+        return failCommand(err, QStringLiteral("无法打开本地库：%1").arg(local.error().message));
     const Result<QList<ImportBatch>> batches = importBatches(*local);
     if (!batches)
-        return fail(err, QStringLiteral("无法读出导入批次：%1").arg(batches.error().message));
+        return failCommand(
+            err, QStringLiteral("无法读出导入批次：%1").arg(batches.error().message));
     for (const ImportBatch &batch : *batches) {
         const QJsonObject object { { QStringLiteral("id"), batch.id },
             { QStringLiteral("time"), batch.time.toString(Qt::ISODate) },

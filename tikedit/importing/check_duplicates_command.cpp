@@ -1,6 +1,7 @@
 #include "importing/check_duplicates_command.h"
 
 #include "authoring/question_preparation.h"
+#include "cli/command_failure.h"
 #include "data/database.h"
 #include "data/question_type.h"
 #include "duplicates/duplicate_check.h"
@@ -20,8 +21,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kFailureStatus = 2;
 
 const char16_t kUsage[]
     = uR"(用法：tikedit check-duplicates --local 本地库 (--questions 文件.jsonl | 试卷)
@@ -164,20 +163,13 @@ QJsonObject matchesJson(const QList<DuplicateMatch> &matches)
     return QJsonObject { { QStringLiteral("matches"), list } };
 }
 
-int fail(QTextStream &err, const QString &message)
-{
-    err << message << '\n';
-    err.flush();
-    return kFailureStatus;
-}
-
 } // namespace
 
 int runCheckDuplicatesCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     Arguments arguments;
     if (const std::optional<QString> wrong = parseArguments(words, arguments))
-        return fail(err, *wrong + u'\n' + QString::fromUtf16(kUsage));
+        return failCommand(err, *wrong + u'\n' + QString::fromUtf16(kUsage));
     if (arguments.help) {
         out << QString::fromUtf16(kUsage);
         out.flush();
@@ -188,14 +180,14 @@ int runCheckDuplicatesCommand(const QStringList &words, QTextStream &out, QTextS
         ? readPaperQuestions(arguments.papers.first())
         : readJsonLines(arguments.questions);
     if (!questions)
-        return fail(err, questions.error().message);
+        return failCommand(err, questions.error().message);
 
     OpenOptions options;
     options.timeoutSeconds = kLocalBusyTimeoutSeconds;
     Result<Connection> local
         = Connection::open(QStringLiteral("sqlite:") + arguments.local, options);
     if (!local)
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("打不开本地库【%1】：%2")
                 .arg(QDir::toNativeSeparators(arguments.local), local.error().message));
     DuplicateSources sources;
@@ -203,7 +195,7 @@ int runCheckDuplicatesCommand(const QStringList &words, QTextStream &out, QTextS
     const Result<QList<QList<DuplicateMatch>>> found
         = findDuplicates(DuplicateIndex::fileBeside(arguments.local), sources, *questions);
     if (!found)
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("读不了本地库【%1】的题目：%2")
                 .arg(QDir::toNativeSeparators(arguments.local), found.error().message));
     for (const QList<DuplicateMatch> &matches : *found)

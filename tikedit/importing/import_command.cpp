@@ -1,5 +1,6 @@
 #include "importing/import_command.h"
 
+#include "cli/command_failure.h"
 #include "data/question_type.h"
 #include "importing/paper_file.h"
 #include "importing/paper_reader.h"
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kFailureStatus = 2;
 
 const char16_t kUsage[] = uR"(用法：tikedit import --dry-run [--type 题型] 文件
 读出试卷（.docx 或文本文件：UTF-8、GBK、UTF-16）里的题目，每道题输出一行 JSON（键 type、timu、
@@ -75,39 +74,32 @@ QJsonObject questionJson(const PaperQuestion &question)
     return object;
 }
 
-int fail(QTextStream &err, const QString &message)
-{
-    err << message << '\n';
-    err.flush();
-    return kFailureStatus;
-}
-
 } // namespace
 
 int runImportCommand(const QStringList &words, QTextStream &out, QTextStream &err)
 {
     Arguments arguments;
     if (const std::optional<QString> wrong = parseArguments(words, arguments))
-        return fail(err, *wrong + u'\n' + QString::fromUtf16(kUsage));
+        return failCommand(err, *wrong + u'\n' + QString::fromUtf16(kUsage));
     if (arguments.help) {
         out << QString::fromUtf16(kUsage);
         out.flush();
         return 0;
     }
     if (!arguments.dryRun)
-        return fail(err,
+        return failCommand(err,
             QStringLiteral(
                 "命令行只能用 --dry-run 列出题目；写入题库请在“添加题目”窗口点“批量导入”。\n")
                 + QString::fromUtf16(kUsage));
     if (arguments.files.size() != 1)
-        return fail(err,
+        return failCommand(err,
             QStringLiteral("要给出一个试卷文件，却给出了 %1 个。").arg(arguments.files.size()));
 
     ReadOptions options;
     if (arguments.type) {
         const std::optional<QuestionType> type = questionTypeFromText(*arguments.type);
         if (!type || *type == QuestionType::None)
-            return fail(err,
+            return failCommand(err,
                 QStringLiteral("未知的题型【%1】；可用：单选题、多选题、判断题、填空题、应用题。")
                     .arg(*arguments.type));
         options.type = *type;
@@ -115,7 +107,7 @@ int runImportCommand(const QStringList &words, QTextStream &out, QTextStream &er
 
     const Result<PaperDocument> document = loadPaperDocument(arguments.files.first());
     if (!document)
-        return fail(err, document.error().message);
+        return failCommand(err, document.error().message);
     for (const PaperQuestion &question : readPaper(*document, options))
         out << QString::fromUtf8(
             QJsonDocument(questionJson(question)).toJson(QJsonDocument::Compact))

@@ -4,7 +4,9 @@
 #include "sqlite_home_fixture.h"
 #include "test_files.h"
 
+#include "support/command_run.h"
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -12,22 +14,9 @@ namespace {
 
 const QString kBank = QStringLiteral("物理_1%");
 
-struct Run
+CommandRun run(const QStringList &arguments)
 {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = runExportCommand(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
+    return runCommand(runExportCommand, arguments);
 }
 
 // One question of each type, the single choice with a picture.
@@ -140,7 +129,7 @@ void ExportCommandTest::formats()
     QFETCH(QString, file);
     QFETCH(QString, said);
     const QString path = m_out.filePath(file);
-    const Run result
+    const CommandRun result
         = run({ "--local", m_local, "--bank", kBank, "--format", format, "--output", path });
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY2(result.out.contains(said), qPrintable(result.out));
@@ -182,7 +171,7 @@ void ExportCommandTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, said);
-    const Run result = run(arguments);
+    const CommandRun result = run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.contains(said), qPrintable(result.err));
 }
@@ -197,8 +186,8 @@ void ExportCommandTest::exportsFromAServer()
     qputenv("QUELVO_SERVER_UID", qgetenv("QUELVO_PG_USER"));
     qputenv("QUELVO_SERVER_PWD", qgetenv("QUELVO_PG_PASSWORD"));
     const QString path = m_out.filePath(QStringLiteral("server.xml"));
-    const Run result = run({ "--server", m_pg.serverTemplate(), m_pg.address(), "--bank", kBank,
-        "--format", "moodle-xml", "--output", path });
+    const CommandRun result = run({ "--server", m_pg.serverTemplate(), m_pg.address(), "--bank",
+        kBank, "--format", "moodle-xml", "--output", path });
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QCOMPARE(moodleTypes(path).size(), 6);
 }

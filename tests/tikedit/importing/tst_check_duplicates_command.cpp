@@ -2,28 +2,19 @@
 #include "importing/check_duplicates_command.h"
 #include "sqlite_home_fixture.h"
 
+#include "support/command_run.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
 #include <QTest>
 
 namespace {
 
-struct Run
+CommandRun run(const QStringList &arguments)
 {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = runCheckDuplicatesCommand(arguments, out, err);
-    return result;
+    return runCommand(runCheckDuplicatesCommand, arguments);
 }
 
 QList<QJsonArray> matchLists(const QString &out)
@@ -97,7 +88,7 @@ void CheckDuplicatesCommandTest::questionsFileGivesOneLinePerQuestion()
             "{\"type\": \"单选题\", \"timu\": \"声音在真空中能传播吗？\", \"SA\": \"能\", "
             "\"SB\": \"不能\", \"answer\": \"B\"}\n")
             .toUtf8());
-    const Run result
+    const CommandRun result
         = run({ QStringLiteral("--local"), m_database, QStringLiteral("--questions"), jsonl });
     QCOMPARE(result.status, 0);
     const QList<QJsonArray> lists = matchLists(result.out);
@@ -125,7 +116,7 @@ void CheckDuplicatesCommandTest::paperIsReadAsTheImportReadsIt()
                        "A．3×10^8 m/s\tB．340 m/s\n"
                        "【答案】A\n")
             .toUtf8());
-    const Run result = run({ QStringLiteral("--local"), m_database, paper });
+    const CommandRun result = run({ QStringLiteral("--local"), m_database, paper });
     QCOMPARE(result.status, 0);
     const QList<QJsonArray> lists = matchLists(result.out);
     QCOMPARE(lists.size(), 2);
@@ -171,7 +162,7 @@ void CheckDuplicatesCommandTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run result = run(arguments);
+    const CommandRun result = run(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
@@ -179,7 +170,7 @@ void CheckDuplicatesCommandTest::failures()
 
 void CheckDuplicatesCommandTest::helpPrintsTheUsage()
 {
-    const Run help = run({ QStringLiteral("--help") });
+    const CommandRun help = run({ QStringLiteral("--help") });
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.contains(QStringLiteral("check-duplicates")));
 }

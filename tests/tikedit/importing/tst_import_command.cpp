@@ -1,29 +1,20 @@
 #include "docx_writer.h"
 #include "importing/import_command.h"
 
+#include "support/command_run.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 namespace {
 
-struct Run
+CommandRun run(const QStringList &arguments)
 {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &arguments)
-{
-    Run result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = runImportCommand(arguments, out, err);
-    return result;
+    return runCommand(runImportCommand, arguments);
 }
 
 QList<QJsonObject> objects(const QString &out)
@@ -68,7 +59,7 @@ void ImportCommandTest::printsOneObjectPerQuestion()
         QStringLiteral("一、单项选择题\n1．中国的首都是（ B ）\nA．上海  B．北京\n【解析】常识。\n"
                        "二、判断题\n2．地球是圆的。\n答案：√\n")
             .toUtf8());
-    const Run result = run({ "--dry-run", path });
+    const CommandRun result = run({ "--dry-run", path });
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     const QList<QJsonObject> questions = objects(result.out);
@@ -102,7 +93,7 @@ void ImportCommandTest::typeOptionGivesTheTypeUnderNoHeading()
         = write("paper.txt", QStringLiteral("1．题？\nA．甲\nB．乙\n答案：AB\n").toUtf8());
     QCOMPARE(
         objects(run({ "--dry-run", path }).out).value(0)["type"].toString(), QString("多选题"));
-    const Run single = run({ "--dry-run", "--type", "单选题", path });
+    const CommandRun single = run({ "--dry-run", "--type", "单选题", path });
     QCOMPARE(single.status, 0);
     const QJsonObject question = objects(single.out).value(0);
     QCOMPARE(question["type"].toString(), QString("单选题"));
@@ -118,7 +109,7 @@ void ImportCommandTest::docxPicturesAreCounted()
     docx.paragraph(QStringLiteral("A．{pic}\tB．{pic}"), { picture, picture });
     docx.paragraph(QStringLiteral("答案：A"));
     const QString path = write("paper.docx", docx.bytes());
-    const Run result = run({ "--dry-run", path });
+    const CommandRun result = run({ "--dry-run", path });
     QCOMPARE(result.status, 0);
     const QJsonObject question = objects(result.out).value(0);
     QCOMPARE(question["pictures"].toInt(), 3);
@@ -176,7 +167,7 @@ void ImportCommandTest::failures()
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(65LL * 1024 * 1024));
     }
     arguments.replaceInStrings("{folder}", m_folder.path());
-    const Run result = run(arguments);
+    const CommandRun result = run(arguments);
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
