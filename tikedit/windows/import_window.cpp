@@ -288,6 +288,7 @@ void ImportWindow::onCellChanged(int row, int column)
         return;
     }
     QTableWidgetItem *item = m_ui->questionTable->item(row, column);
+    const bool wasBlocked = !blockingWarningTexts(m_questions[row]).isEmpty();
     if (!setPreviewCell(m_questions[row], PreviewColumn(column), item->text())) {
         m_interaction->inform(column == int(PreviewColumn::Type)
                 ? QStringLiteral("题型只能是：单选题、多选题、判断题、填空题、应用题。")
@@ -295,6 +296,14 @@ void ImportWindow::onCellChanged(int row, int column)
                                  "B（错误）；填空题和应用题的答案写在选项A里，答案格写“任意”。"));
     }
     markDuplicates(m_questions);
+    // A row left unticked for what would have been stored wrong is meant for import once the
+    // editor has corrected it.
+    if (wasBlocked && m_states[row].isEmpty() && tickedByDefault(m_questions[row])) {
+        const bool filling = m_filling;
+        m_filling = true;
+        m_ui->questionTable->item(row, 0)->setCheckState(Qt::Checked);
+        m_filling = filling;
+    }
     for (int other = 0; other < m_questions.size(); ++other)
         fillRow(other);
     showSummary();

@@ -222,9 +222,11 @@ void ImportWindowTest::correctingACellClearsItsWarning()
     QCOMPARE(shown.questions()[1].answer, QStringLiteral("A"));
     QCOMPARE(shown.questions()[1].warnings, QStringList());
     QCOMPARE(table()->item(1, 13)->text(), QString());
+    // Left unticked only for its missing answer, the corrected question is ticked for import.
+    QCOMPARE(table()->item(1, 0)->checkState(), Qt::Checked);
     QVERIFY(requiredChild<QLabel>(&shown, "summaryLabel")
                 ->text()
-                .startsWith(QStringLiteral("共 3 道题，0 道有警告（浅黄色），勾选了 2 道")));
+                .startsWith(QStringLiteral("共 3 道题，0 道有警告（浅黄色），勾选了 3 道")));
     // A wrong answer is refused with a message and the cell shows the answer as it was.
     m_dialogs.expectInform();
     table()->item(1, 10)->setText(QStringLiteral("北京"));
