@@ -86,7 +86,9 @@ void TestSiteFloods::halfRequestsThatCloseCostNothing()
         QVERIFY(socket.waitForBytesWritten(kWait));
         socket.close();
     }
-    QVERIFY(fetch(site.baseUrl(), loginQuery(), 1000).startsWith(QStringLiteral("loginok")));
+    // Before, such connections held every place until their time-out (a minute here); the login
+    // gets its answer long before, even from a sanitizer build on a loaded machine.
+    QVERIFY(fetch(site.baseUrl(), loginQuery(), 10000).startsWith(QStringLiteral("loginok")));
 }
 
 void TestSiteFloods::dribblersLoseTheirPlaceAtTheRequestTimeout()
