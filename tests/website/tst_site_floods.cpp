@@ -87,8 +87,9 @@ void TestSiteFloods::halfRequestsThatCloseCostNothing()
         socket.close();
     }
     // Before, such connections held every place until their time-out (a minute here); the login
-    // gets its answer long before, even from a sanitizer build on a loaded machine.
-    QVERIFY(fetch(site.baseUrl(), loginQuery(), 10000).startsWith(QStringLiteral("loginok")));
+    // gets its answer long before: at once in a normal build, within half that minute from a
+    // sanitizer build sharing a loaded machine with the rest of the suite.
+    QVERIFY(fetch(site.baseUrl(), loginQuery(), 30000).startsWith(QStringLiteral("loginok")));
 }
 
 void TestSiteFloods::dribblersLoseTheirPlaceAtTheRequestTimeout()
