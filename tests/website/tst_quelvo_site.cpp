@@ -5,6 +5,7 @@
 #include "signin/md5.h"
 #include "signin/utf8_encode.h"
 #include "site_process.h"
+#include "test_keyids.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString kConstant = QStringLiteral("5064");
+const QString &kConstant = kTestKeyidConstant;
 const QString kUser = QStringLiteral("张三");
 const QString kPassword = QStringLiteral("题库secret");
 const int kTimeout = 10000;
@@ -40,28 +41,6 @@ QString loginQuery(const QString &name, const QString &digest, const QString &pr
     return QStringLiteral("/ag2/login.asp?username=") + encodeQueryValue(name)
         + QStringLiteral("&userpass=") + digest + QStringLiteral("&keyid=") + proof
         + QStringLiteral("&timu=") + encodeQueryValue(QStringLiteral("数学→单选题→3"));
-}
-
-QString currentKeyid(int offsetSeconds = 0, const QString &constant = kConstant)
-{
-    return keyid(QDateTime::currentDateTime().addSecs(offsetSeconds), constant);
-}
-
-// A keyid from about offsetSeconds away that no second within the site's tolerance shares. The
-// seed joins minute and second without a separator ("2"+"13" and "21"+"3"), so some stale
-// values equal a current one; those are skipped to keep the expectation certain.
-QString rejectedKeyid(int offsetSeconds)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const int step = offsetSeconds > 0 ? 1 : -1;
-    for (int shift = 0;; shift += step) {
-        const QString candidate = keyid(now.addSecs(offsetSeconds + shift), kConstant);
-        bool collides = false;
-        for (int k = -420; k <= 420 && !collides; ++k)
-            collides = keyid(now.addSecs(k), kConstant) == candidate;
-        if (!collides)
-            return candidate;
-    }
 }
 
 } // namespace

@@ -7,13 +7,14 @@
 #include "site_config.h"
 #include "site_database.h"
 #include "site_routes.h"
+#include "test_keyids.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString kConstant = QStringLiteral("5064");
+const QString &kConstant = kTestKeyidConstant;
 const QString kUser = QStringLiteral("张三");
 const QString kPassword = QStringLiteral("题库secret");
 
@@ -23,27 +24,6 @@ QByteArray loginQuery(const QString &name, const QString &digest, const QString 
         + digest + QStringLiteral("&keyid=") + proof + QStringLiteral("&timu=")
         + encodeQueryValue(QStringLiteral("数学→单选题→3")))
         .toUtf8();
-}
-
-QString currentKeyid(int offsetSeconds = 0, const QString &constant = kConstant)
-{
-    return keyid(QDateTime::currentDateTime().addSecs(offsetSeconds), constant);
-}
-
-// A keyid from about offsetSeconds away that no second within the site's tolerance shares
-// (minute and second are joined without a separator, so some stale values equal a current one).
-QString rejectedKeyid(int offsetSeconds)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const int step = offsetSeconds > 0 ? 1 : -1;
-    for (int shift = 0;; shift += step) {
-        const QString candidate = keyid(now.addSecs(offsetSeconds + shift), kConstant);
-        bool collides = false;
-        for (int k = -420; k <= 420 && !collides; ++k)
-            collides = keyid(now.addSecs(k), kConstant) == candidate;
-        if (!collides)
-            return candidate;
-    }
 }
 
 const QString kOk = QStringLiteral(
